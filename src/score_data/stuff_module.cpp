@@ -1,0 +1,149 @@
+#include "stuff_module.h"
+
+#include "code_page.h"
+#include "score_layout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+
+namespace quillrank {
+
+namespace {
+
+using image = std::array<unsigned char, layout::k12_length>;
+
+std::int32_t read_score(const image &bytes, std::size_t at)
+{
+    const std::uint32_t value = std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
+                                std::uint32_t(bytes[at + 2]) << 16 |
+                                std::uint32_t(bytes[at + 3]) << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+void write_score(QByteArray &bytes, std::size_t at, std::int32_t score)
+{
+    const auto value = static_cast<std::uint32_t>(score);
+    for (std::size_t i = 0; i < layout::score_size; ++i)
+        bytes[qsizetype(at + i)] = char((value >> (8 * i)) & 0xFF);
+}
+
+QString read_name(const image &bytes, std::size_t at)
+{
+    QString name;
+    for (std::size_t i = 0; i < layout::name_chars && bytes[at + i] != 0; ++i)
+        name.append(code_page::to_char(bytes[at + i]));
+    return name;
+}
+
+void write_name(QByteArray &bytes, std::size_t at, const QString &name)
+{
+    std::size_t i = 0;
+    for (const char32_t ch : name.toUcs4()) {
+        if (i == layout::name_chars)
+            break;
+        bytes[qsizetype(at + i++)] = char(code_page::to_byte(ch));
+    }
+}
+
+} // namespace
+
+part_states parts_from_flags(const score_table &table)
+{
+    part_states parts{};
+    for (int row = 0; row < row_count; ++row) {
+        parts[row] = {table.item1_flags[row], table.item2_flags[row], table.item3_flags[row],
+                      table.item4_flags[row]};
+    }
+    return parts;
+}
+
+void decode_scores(QByteArrayView bytes, game_kind kind, score_table &table)
+{
+    image file{};
+    const auto used = std::min<std::size_t>(std::size_t(bytes.size()), layout::read_length);
+    std::copy_n(bytes.begin(), used, file.begin());
+
+    for (int row = 0; row < row_count; ++row) {
+        table.scores[row] = read_score(file, layout::score_offset(row));
+        table.names[row] = read_name(file, layout::name_offset(row));
+        if (kind == game_kind::k1) {
+            // Only a first byte of exactly 1 counts as having the part.
+            table.item1_flags[row] = file[layout::part_offset(joystick, row)] == 1;
+            table.item2_flags[row] = file[layout::part_offset(car_battery, row)] == 1;
+            table.item3_flags[row] = file[layout::part_offset(vacuum_cleaner, row)] == 1;
+            table.item4_flags[row] = file[layout::part_offset(everclear, row)] == 1;
+        } else if (kind == game_kind::k2) {
+            table.cities_saved[row] = file[layout::cities_offset(row)];
+        }
+    }
+}
+
+QByteArray encode_scores(const score_table &table, game_kind kind, const part_states &parts)
+{
+    QByteArray bytes(qsizetype(layout::file_length(kind)), '\0');
+    for (int row = 0; row < row_count; ++row) {
+        write_score(bytes, layout::score_offset(row), table.scores[row]);
+        write_name(bytes, layout::name_offset(row), table.names[row]);
+        if (kind == game_kind::k1) {
+            for (int p = 0; p < part_count; ++p) {
+                if (parts[row][p])
+                    bytes[qsizetype(layout::part_offset(part(p), row))] = 1;
+            }
+        } else if (kind == game_kind::k2) {
+            bytes[qsizetype(layout::cities_offset(row))] = char(table.cities_saved[row]);
+        }
+    }
+    return bytes;
+}
+
+bool file_exists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.read(qint64(layout::read_length));
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        notes.show_warning(
+            QStringLiteral("The file could not be read:\n%1\n\n%2").arg(path, file.errorString()));
+        return false;
+    }
+    file.close();
+
+    score_table loaded = table;
+    decode_scores(bytes, kind, loaded);
+    table = loaded;
+    notes.show_notice(data_loaded_text);
+    return true;
+}
+
+bool save_scores(const score_table &table, const QString &path, game_kind kind,
+                 const part_states &parts, notifier &notes)
+{
+    const QByteArray bytes = encode_scores(table, kind, parts);
+
+    // The new file is written beside the old one and replaces it only once it is
+    // complete, so a failed save leaves the old file as it was. A short write can
+    // still let commit() succeed, hence the explicit flush and error check.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+                         file.flush() && file.error() == QFileDevice::NoError;
+    if (!written || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        notes.show_warning(
+            QStringLiteral("The file could not be saved:\n%1\n\n%2").arg(path, reason));
+        return false;
+    }
+    notes.show_notice(data_saved_text);
+    return true;
+}
+
+} // namespace quillrank

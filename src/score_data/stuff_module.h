@@ -1,0 +1,36 @@
+#pragma once
+
+#include "notifier.h"
+#include "score_table.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace quillrank {
+
+inline const QString data_loaded_text = QStringLiteral("Data loaded!");
+inline const QString data_saved_text = QStringLiteral("Data saved!");
+
+// True only for a regular file, or a link to one, at exactly this path: no pattern
+// is expanded, and a directory, pipe, device or socket is not a score file.
+bool file_exists(const QString &path);
+
+// Reads the file at path into the table as the given kind, then shows "Data
+// loaded!". On failure the table is left exactly as it was, a warning names the
+// path and the reason, and false is returned.
+bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes);
+
+// Replaces the file at path with the table written as the given kind (the parts
+// are read for episode 1 only), then shows "Data saved!". The old file stays
+// untouched until the new one is complete; on failure a warning names the path
+// and the reason, and false is returned.
+bool save_scores(const score_table &table, const QString &path, game_kind kind,
+                 const part_states &parts, notifier &notes);
+
+// The pure halves of reading and writing. decode_scores reads the first bytes of
+// a file (missing bytes count as zero) into the fields its kind carries.
+void decode_scores(QByteArrayView bytes, game_kind kind, score_table &table);
+QByteArray encode_scores(const score_table &table, game_kind kind, const part_states &parts);
+
+} // namespace quillrank

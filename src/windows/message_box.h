@@ -1,0 +1,45 @@
+#pragma once
+
+#include "notifier.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace quillrank {
+
+enum class message_kind { notice, warning };
+
+// Shows one of the program's messages: title "Quillrank", the information or
+// warning icon, a single OK button, modal over the window that opened it.
+// Returns once the user has pressed OK.
+void show_message_box(QWidget *over, message_kind kind, const QString &text);
+
+// Where the windows send their messages. The program shows message boxes; the
+// tests put a recorder here instead.
+class message_presenter {
+public:
+    virtual ~message_presenter() = default;
+    virtual void present(QWidget *over, message_kind kind, const QString &text) = 0;
+};
+
+class message_box_presenter final : public message_presenter {
+public:
+    void present(QWidget *over, message_kind kind, const QString &text) override;
+};
+
+// Lets the score data speak through the presenter, over one window.
+class window_notifier final : public notifier {
+public:
+    window_notifier(message_presenter &messages, QWidget *over) : messages_(messages), over_(over)
+    {
+    }
+    void show_notice(const QString &text) override;
+    void show_warning(const QString &text) override;
+
+private:
+    message_presenter &messages_;
+    QWidget *over_;
+};
+
+} // namespace quillrank
