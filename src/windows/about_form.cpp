@@ -1,0 +1,63 @@
+#include "about_form.h"
+
+#include "app_context.h"
+#include "controls.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace quillrank {
+
+namespace {
+
+constexpr control_design controls[] = {
+    {"label1", control_kind::label, "Quillrank (version " QUILLRANK_VERSION ")", 120, 120, 2715,
+     195},
+    {"label2", control_kind::label, "\"Every high score, exactly as you earned it.\"", 120, 360,
+     3600, 195},
+    {"label3", control_kind::label, "Made by the Quillrank developers.", 120, 720, 3405, 195},
+    {"label4", control_kind::label, "Please read readme.txt!", 120, 1080, 1665, 195},
+    {"ok_button", control_kind::command_button, "Ok", 3600, 1560, 1215, 375},
+};
+
+} // namespace
+
+const window_design about_form_design{"about_form", 4935, 2055, controls};
+
+about_form::about_form(const app_context &ctx, QWidget *main_window) : QDialog(main_window)
+{
+    const window_design &d = about_form_design;
+    setObjectName(QString::fromLatin1(d.name));
+    setWindowTitle(QStringLiteral("Quillrank"));
+    // A dialog with only a close box: no minimise, no maximise, no help button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(ctx.px(d.width), ctx.px(d.height));
+    // Centred on the screen, not on the main window.
+    centre_on_screen(this);
+
+    for (const char *name : {"label1", "label2", "label3", "label4"})
+        make_label(ctx, this, design_of(d, name));
+    ok_button_ = make_button(ctx, this, design_of(d, "ok_button"));
+    connect(ok_button_, &QPushButton::clicked, this, &about_form::on_ok_button_click);
+    ok_button_->setFocus();
+}
+
+void about_form::keyPressEvent(QKeyEvent *event)
+{
+    // A dialog closes on Esc by default; this box closes only by Ok or its close box.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void about_form::on_ok_button_click()
+{
+    accept();
+}
+
+} // namespace quillrank

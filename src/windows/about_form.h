@@ -1,0 +1,31 @@
+#pragma once
+
+#include "window_design.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace quillrank {
+
+struct app_context;
+
+extern const window_design about_form_design;
+
+// The about box: the program's name and version, shown modally over the main window.
+class about_form : public QDialog {
+    Q_OBJECT
+
+public:
+    about_form(const app_context &ctx, QWidget *main_window);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void on_ok_button_click();
+
+    QPushButton *ok_button_;
+};
+
+} // namespace quillrank

@@ -1,0 +1,127 @@
+#include "controls.h"
+
+#include "app_context.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace quillrank {
+
+namespace {
+
+QString caption_of(const control_design &design)
+{
+    return QString::fromLatin1(design.caption);
+}
+
+} // namespace
+
+void place(QWidget *control, const app_context &ctx, const control_design &design, int index)
+{
+    control->setGeometry(ctx.px(design.left), ctx.px(design.top + design.step * index),
+                         ctx.px(design.width), ctx.px(design.height));
+}
+
+void name_control(QWidget *control, const control_design &design, int index,
+                  const QString &accessible_name)
+{
+    control->setObjectName(QString::fromLatin1(design.name));
+    if (design.count > 1)
+        control->setProperty("index", index);
+    control->setAccessibleName(accessible_name);
+}
+
+QGroupBox *make_frame(const app_context &ctx, QWidget *container, const control_design &design)
+{
+    auto *frame = new QGroupBox(caption_of(design), container);
+    name_control(frame, design, 0, caption_of(design));
+    place(frame, ctx, design);
+    return frame;
+}
+
+QPushButton *make_button(const app_context &ctx, QWidget *container, const control_design &design)
+{
+    auto *button = new QPushButton(caption_of(design), container);
+    name_control(button, design, 0, caption_of(design));
+    // Outside a dialog a push button ignores Return unless it is auto-default.
+    button->setAutoDefault(true);
+    place(button, ctx, design);
+    return button;
+}
+
+QLabel *make_label(const app_context &ctx, QWidget *container, const control_design &design)
+{
+    auto *label = new QLabel(caption_of(design), container);
+    name_control(label, design, 0, caption_of(design));
+    label->setTextFormat(Qt::PlainText);
+    label->move(ctx.px(design.left), ctx.px(design.top));
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit *make_text_box(const app_context &ctx, QWidget *container, const control_design &design,
+                         int index, const QString &accessible_name)
+{
+    auto *box = new QLineEdit(container);
+    name_control(box, design, index, accessible_name);
+    place(box, ctx, design, index);
+    return box;
+}
+
+area_option_button *make_option(const app_context &ctx, QWidget *container,
+                                const control_design &design, int index, const QString &caption)
+{
+    auto *option = new area_option_button(caption, container);
+    name_control(option, design, index, caption);
+    place(option, ctx, design, index);
+    return option;
+}
+
+area_check_box *make_check_box(const app_context &ctx, QWidget *container,
+                               const control_design &design, int index)
+{
+    auto *box = new area_check_box(caption_of(design), container);
+    name_control(box, design, index,
+                 QStringLiteral("%1, row %2").arg(caption_of(design)).arg(index + 1));
+    place(box, ctx, design, index);
+    return box;
+}
+
+QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
+                            const control_design &design, int index, const QString &accessible_name)
+{
+    auto *bar = new QScrollBar(Qt::Horizontal, container);
+    name_control(bar, design, index, accessible_name);
+    place(bar, ctx, design, index);
+    return bar;
+}
+
+void centre_on_screen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect client(QPoint(), window->size());
+    client.moveCenter(screen->availableGeometry().center());
+    // setGeometry places the client area; move() would place the frame.
+    window->setGeometry(client);
+}
+
+void set_up_window(QWidget *window, const app_context &ctx, const window_design &design)
+{
+    window->setObjectName(QString::fromLatin1(design.name));
+    window->setWindowTitle(QStringLiteral("Quillrank"));
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setFixedSize(ctx.px(design.width), ctx.px(design.height));
+    centre_on_screen(window);
+}
+
+} // namespace quillrank

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "window_design.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace quillrank {
+
+// A check box that toggles on a click anywhere on its area, not only on its box
+// and caption.
+class area_check_box : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+// An option button that is selected by a click anywhere on its area.
+class area_option_button : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+// Builders of the controls of a design: each control gets its design name, place,
+// size and caption, and a name a screen reader can speak. Buttons press on
+// Return, Enter and Space while they have the focus, and are never a default.
+QGroupBox *make_frame(const app_context &ctx, QWidget *container, const control_design &design);
+QPushButton *make_button(const app_context &ctx, QWidget *container, const control_design &design);
+QLabel *make_label(const app_context &ctx, QWidget *container, const control_design &design);
+QLineEdit *make_text_box(const app_context &ctx, QWidget *container, const control_design &design,
+                         int index, const QString &accessible_name);
+area_option_button *make_option(const app_context &ctx, QWidget *container,
+                                const control_design &design, int index, const QString &caption);
+area_check_box *make_check_box(const app_context &ctx, QWidget *container,
+                               const control_design &design, int index);
+QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
+                            const control_design &design, int index,
+                            const QString &accessible_name);
+
+// The conventions every window but the about box shares: caption "Quillrank",
+// fixed client size from the design, minimise and close but no maximise, centred
+// on the screen, discarded when it closes.
+void set_up_window(QWidget *window, const app_context &ctx, const window_design &design);
+
+// Puts a window's client area in the middle of the primary screen.
+void centre_on_screen(QWidget *window);
+
+} // namespace quillrank

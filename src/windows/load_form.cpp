@@ -1,0 +1,91 @@
+#include "load_form.h"
+
+#include "app_context.h"
+#include "controls.h"
+#include "episode_choices.h"
+#include "episode_options.h"
+#include "stuff_module.h"
+#include "window_flow.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quillrank {
+
+namespace {
+
+constexpr control_design controls[] = {
+    {"frame1", control_kind::frame, "Load existing high score file", 120, 120, 5895, 3135},
+    {"keen_option", control_kind::option_button, nullptr, 120, 240, 2055, 255, choice_count, 240},
+    {"label1", control_kind::label, "The file path of high score file to load:", 120, 2040, 2655,
+     195},
+    {"file_path", control_kind::text_box, nullptr, 120, 2280, 5655, 285},
+    {"load_button", control_kind::command_button, "Load", 4560, 2640, 1215, 375},
+    {"main_button", control_kind::command_button, "Main", 120, 3360, 1095, 375},
+};
+
+} // namespace
+
+const window_design load_form_design{"load_form", 6135, 3855, controls};
+
+load_form::load_form(app_context &ctx) : ctx_(ctx)
+{
+    const window_design &d = load_form_design;
+    set_up_window(this, ctx, d);
+
+    QGroupBox *frame1 = make_frame(ctx, this, design_of(d, "frame1"));
+    keen_option_ = make_episode_options(ctx, frame1, design_of(d, "keen_option"));
+    make_label(ctx, frame1, design_of(d, "label1"));
+    file_path_ = make_text_box(ctx, frame1, design_of(d, "file_path"), 0,
+                               QStringLiteral("High score file path"));
+    load_button_ = make_button(ctx, frame1, design_of(d, "load_button"));
+    main_button_ = make_button(ctx, this, design_of(d, "main_button"));
+
+    for (int i = 1; i < choice_count; ++i)
+        QWidget::setTabOrder(keen_option_->button(i - 1), keen_option_->button(i));
+    QWidget::setTabOrder(keen_option_->button(choice_count - 1), file_path_);
+    QWidget::setTabOrder(file_path_, load_button_);
+    QWidget::setTabOrder(load_button_, main_button_);
+
+    connect(load_button_, &QPushButton::clicked, this, &load_form::on_load_button_click);
+    connect(main_button_, &QPushButton::clicked, this, &load_form::on_main_button_click);
+
+    on_load();
+    keen_option_->checkedButton()->setFocus();
+}
+
+void load_form::on_load()
+{
+    keen_option_->button(0)->setChecked(true);
+}
+
+void load_form::on_load_button_click()
+{
+    const QString path = file_path_->text();
+    if (!file_exists(path))
+        return;
+    ctx_.table.new_table = false;
+
+    const int choice = keen_option_->checkedId();
+    const auto kind = kind_of_choice(choice);
+    if (!kind) {
+        ctx_.messages.present(this, message_kind::notice, unsupported_message(choice));
+        return;
+    }
+    // A file that cannot be read keeps this window open with its choice and path.
+    window_notifier notes(ctx_.messages, this);
+    if (!load_scores(ctx_.table, path, *kind, notes))
+        return;
+    constexpr window_id editors[] = {window_id::keen1, window_id::keen2, window_id::keen3};
+    move_to(this, ctx_, editors[choice]);
+}
+
+void load_form::on_main_button_click()
+{
+    move_to(this, ctx_, window_id::main);
+}
+
+} // namespace quillrank

@@ -1,0 +1,94 @@
+#include "main_form.h"
+
+#include "about_form.h"
+#include "app_context.h"
+#include "controls.h"
+#include "episode_choices.h"
+#include "episode_options.h"
+#include "window_flow.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace quillrank {
+
+namespace {
+
+constexpr control_design controls[] = {
+    {"frame1", control_kind::frame, "Make a new high score file", 120, 120, 5895, 2055},
+    {"keen_option", control_kind::option_button, nullptr, 120, 240, 2055, 255, choice_count, 240},
+    {"new_button", control_kind::command_button, "New", 4560, 1560, 1215, 375},
+    {"frame2", control_kind::frame, "Load an existing high score file", 120, 2280, 5895, 735},
+    {"load_button", control_kind::command_button, "Load", 4560, 240, 1215, 375},
+    {"about_button", control_kind::command_button, "About", 3360, 3120, 1215, 375},
+    {"exit_button", control_kind::command_button, "Exit", 4680, 3120, 1215, 375},
+};
+
+} // namespace
+
+const window_design main_form_design{"main_form", 6135, 3615, controls};
+
+main_form::main_form(app_context &ctx) : ctx_(ctx)
+{
+    const window_design &d = main_form_design;
+    set_up_window(this, ctx, d);
+
+    QGroupBox *frame1 = make_frame(ctx, this, design_of(d, "frame1"));
+    keen_option_ = make_episode_options(ctx, frame1, design_of(d, "keen_option"));
+    new_button_ = make_button(ctx, frame1, design_of(d, "new_button"));
+    QGroupBox *frame2 = make_frame(ctx, this, design_of(d, "frame2"));
+    load_button_ = make_button(ctx, frame2, design_of(d, "load_button"));
+    about_button_ = make_button(ctx, this, design_of(d, "about_button"));
+    exit_button_ = make_button(ctx, this, design_of(d, "exit_button"));
+
+    QWidget::setTabOrder(new_button_, keen_option_->button(0));
+    for (int i = 1; i < choice_count; ++i)
+        QWidget::setTabOrder(keen_option_->button(i - 1), keen_option_->button(i));
+    QWidget::setTabOrder(keen_option_->button(choice_count - 1), load_button_);
+    QWidget::setTabOrder(load_button_, about_button_);
+    QWidget::setTabOrder(about_button_, exit_button_);
+
+    connect(new_button_, &QPushButton::clicked, this, &main_form::on_new_button_click);
+    connect(load_button_, &QPushButton::clicked, this, &main_form::on_load_button_click);
+    connect(about_button_, &QPushButton::clicked, this, &main_form::on_about_button_click);
+    connect(exit_button_, &QPushButton::clicked, this, &main_form::on_exit_button_click);
+
+    on_load();
+    new_button_->setFocus();
+}
+
+void main_form::on_load()
+{
+    keen_option_->button(0)->setChecked(true);
+}
+
+void main_form::on_new_button_click()
+{
+    ctx_.table.new_table = true;
+    const int choice = keen_option_->checkedId();
+    constexpr window_id editors[] = {window_id::keen1, window_id::keen2, window_id::keen3};
+    if (kind_of_choice(choice))
+        move_to(this, ctx_, editors[choice]);
+    else
+        ctx_.messages.present(this, message_kind::notice, unsupported_message(choice));
+}
+
+void main_form::on_load_button_click()
+{
+    move_to(this, ctx_, window_id::load);
+}
+
+void main_form::on_about_button_click()
+{
+    about_form about(ctx_, this);
+    about.exec();
+}
+
+void main_form::on_exit_button_click()
+{
+    close();
+}
+
+} // namespace quillrank

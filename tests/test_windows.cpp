@@ -1,0 +1,679 @@
+// The main window, the load window, the about box and the way from one window to
+// the next, driven through the real widgets.
+
+#include "gui_test_support.h"
+
+#include "about_form.h"
+#include "controls.h"
+#include "episode_choices.h"
+#include "stuff_module.h"
+#include "window_flow.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillrank;
+using namespace quillrank::testing;
+
+class test_windows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void start_up_shows_main_form_with_episode_1_and_new_focused();
+    void new_button_data();
+    void new_button();
+    void return_on_focused_new_opens_episode_1_editor();
+    void new_opens_empty_editor_after_a_load();
+    void load_and_main_buttons_move_between_windows();
+    void main_form_opens_with_episode_1_again();
+    void main_form_tab_chain();
+    void arrow_keys_move_the_choice_and_its_tab_stop();
+    void escape_does_nothing();
+    void about_box_is_modal_and_closes_by_ok_or_close_box();
+    void exit_and_close_boxes_end_the_run_data();
+    void exit_and_close_boxes_end_the_run();
+
+    void load_form_tab_chain_and_initial_focus();
+    void load_ignores_empty_or_missing_path_data();
+    void load_ignores_empty_or_missing_path();
+    void load_reads_file_then_opens_editor();
+    void load_reads_file_as_chosen_episode();
+    void load_with_unsupported_choice_reads_nothing();
+    void failed_load_keeps_load_form_open();
+    void return_in_path_box_does_nothing();
+
+    void message_box_shows_title_icon_text_and_ok_data();
+    void message_box_shows_title_icon_text_and_ok();
+
+    void windows_follow_their_design_data();
+    void windows_follow_their_design();
+    void captions_fit_at_a_large_font();
+};
+
+namespace {
+
+const char *const window_names[] = {"main_form", "load_form", "keen1_form", "keen2_form",
+                                    "keen3_form"};
+constexpr window_id window_ids[] = {window_id::main, window_id::load, window_id::keen1,
+                                    window_id::keen2, window_id::keen3};
+
+QWidget *build_shown(gui_fixture &f, window_id id)
+{
+    QWidget *w = build_window(f.ctx, id);
+    show_active(w);
+    return w;
+}
+
+void click(QWidget *window, const char *button)
+{
+    QAbstractButton *b = control<QAbstractButton>(window, button);
+    QVERIFY2(b, button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString describe(QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    const QVariant index = w->property("index");
+    return w->objectName() +
+           (index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString());
+}
+
+// Presses Tab from the current focus and returns the names it passes through.
+QStringList tab_chain(QWidget *window, int presses)
+{
+    QStringList chain{describe(focused())};
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        chain << describe(focused());
+    }
+    return chain;
+}
+
+int checked_choice(QWidget *window)
+{
+    for (int i = 0; i < choice_count; ++i) {
+        if (control<QRadioButton>(window, "keen_option", i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+QString write_file(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("SCORES.CK2"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+} // namespace
+
+void test_windows::cleanup()
+{
+    QStringList left;
+    for (QWidget *w : open_windows())
+        left << describe(w);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+}
+
+void test_windows::start_up_shows_main_form_with_episode_1_and_new_focused()
+{
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    QCOMPARE(main->objectName(), QStringLiteral("main_form"));
+    QCOMPARE(main->windowTitle(), QStringLiteral("Quillrank"));
+    QCOMPARE(checked_choice(main), 0);
+    QCOMPARE(describe(focused()), QStringLiteral("new_button"));
+    QCOMPARE(f.table, score_table{});
+    main->close();
+}
+
+void test_windows::new_button_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Keen 1") << 0 << "keen1_form"
+                            << "";
+    QTest::newRow("Keen 2") << 1 << "keen2_form"
+                            << "";
+    QTest::newRow("Keen 3") << 2 << "keen3_form"
+                            << "";
+    QTest::newRow("Dreams") << 3 << "main_form"
+                            << "Keen Dreams support will be in version 2.0!";
+    QTest::newRow("Keen 4") << 4 << "main_form"
+                            << "Commander Keen 4 support will be in version 2.0!";
+    QTest::newRow("Keen 5") << 5 << "main_form"
+                            << "Commander Keen 5 support will be in version 2.0!";
+    QTest::newRow("Keen 6") << 6 << "main_form"
+                            << "Commander Keen 6 support will be in version 2.0!";
+}
+
+void test_windows::new_button()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, opens);
+    QFETCH(QString, message);
+    gui_fixture f;
+    QPointer<QWidget> main = build_shown(f, window_id::main);
+    QTest::mouseClick(control<QRadioButton>(main, "keen_option", choice), Qt::LeftButton);
+    click(main, "new_button");
+
+    QVERIFY(f.table.new_table);
+    QWidget *now = only_open_window();
+    QVERIFY(now);
+    QCOMPARE(now->objectName(), opens);
+    QVERIFY(!now->parentWidget());
+    if (message.isEmpty()) {
+        QVERIFY(f.messages.shown.empty());
+        QTRY_VERIFY(main.isNull()); // closed windows are discarded
+    } else {
+        QCOMPARE(f.messages.texts(), QStringList{message});
+        QCOMPARE(f.messages.shown[0].kind, message_kind::notice);
+        QCOMPARE(f.messages.shown[0].over, main);
+        QCOMPARE(checked_choice(main), choice);
+    }
+    now->close();
+}
+
+void test_windows::return_on_focused_new_opens_episode_1_editor()
+{
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QWidget *now = only_open_window();
+    QVERIFY(now);
+    QCOMPARE(now->objectName(), QStringLiteral("keen1_form"));
+    QVERIFY(main == nullptr || !main->isVisible());
+    now->close();
+}
+
+void test_windows::new_opens_empty_editor_after_a_load()
+{
+    gui_fixture f;
+    for (int row = 0; row < row_count; ++row) {
+        f.table.names[row] = QStringLiteral("Row%1").arg(row);
+        f.table.scores[row] = 100 * row;
+    }
+    QWidget *main = build_shown(f, window_id::main);
+    QTest::mouseClick(control<QRadioButton>(main, "keen_option", 2), Qt::LeftButton);
+    click(main, "new_button");
+    QWidget *editor = only_open_window();
+    QVERIFY(editor);
+    for (int row = 0; row < row_count; ++row) {
+        QCOMPARE(control<QLineEdit>(editor, "name_box", row)->text(), QString());
+        QCOMPARE(control<QLineEdit>(editor, "score_box", row)->text(), QString());
+    }
+    QCOMPARE(f.table.names[3], QStringLiteral("Row3")); // New clears nothing
+    editor->close();
+}
+
+void test_windows::load_and_main_buttons_move_between_windows()
+{
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    click(main, "load_button");
+    QWidget *load = only_open_window();
+    QVERIFY(load);
+    QCOMPARE(load->objectName(), QStringLiteral("load_form"));
+    QVERIFY(!f.table.new_table);
+
+    click(load, "main_button");
+    QWidget *back = only_open_window();
+    QVERIFY(back);
+    QCOMPARE(back->objectName(), QStringLiteral("main_form"));
+    back->close();
+}
+
+void test_windows::main_form_opens_with_episode_1_again()
+{
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    QTest::mouseClick(control<QRadioButton>(main, "keen_option", 5), Qt::LeftButton);
+    click(main, "load_button");
+    QWidget *load = only_open_window();
+    QTest::mouseClick(control<QRadioButton>(load, "keen_option", 4), Qt::LeftButton);
+    control<QLineEdit>(load, "file_path")->setText(QStringLiteral("somewhere"));
+    click(load, "main_button");
+    main = only_open_window();
+    QCOMPARE(checked_choice(main), 0);
+    click(main, "load_button");
+    load = only_open_window();
+    QCOMPARE(checked_choice(load), 0);
+    QCOMPARE(control<QLineEdit>(load, "file_path")->text(), QString());
+    load->close();
+}
+
+void test_windows::main_form_tab_chain()
+{
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    QCOMPARE(tab_chain(main, 5), (QStringList{"new_button", "keen_option(0)", "load_button",
+                                              "about_button", "exit_button", "new_button"}));
+    QTest::keyClick(main, Qt::Key_Backtab);
+    QCOMPARE(describe(focused()), QStringLiteral("exit_button"));
+    main->close();
+}
+
+void test_windows::arrow_keys_move_the_choice_and_its_tab_stop()
+{
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    QTest::keyClick(main, Qt::Key_Tab);
+    QCOMPARE(describe(focused()), QStringLiteral("keen_option(0)"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(describe(focused()), QStringLiteral("keen_option(2)"));
+    QCOMPARE(checked_choice(main), 2);
+    QTest::keyClick(focused(), Qt::Key_Up);
+    QCOMPARE(checked_choice(main), 1);
+
+    // Tab from New lands on the choice now selected, and leaves the group in one step.
+    control<QWidget>(main, "new_button")->setFocus();
+    QCOMPARE(tab_chain(main, 2), (QStringList{"new_button", "keen_option(1)", "load_button"}));
+
+    // A click on the selected choice never clears it.
+    QTest::mouseClick(control<QRadioButton>(main, "keen_option", 1), Qt::LeftButton);
+    QCOMPARE(checked_choice(main), 1);
+    main->close();
+}
+
+void test_windows::escape_does_nothing()
+{
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QCOMPARE(only_open_window(), main);
+    main->close();
+}
+
+void test_windows::about_box_is_modal_and_closes_by_ok_or_close_box()
+{
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    QTest::mouseClick(control<QRadioButton>(main, "keen_option", 4), Qt::LeftButton);
+
+    QStringList seen;
+    bool escape_kept_it_open = false;
+    when_modal_opens([&](QWidget *box) {
+        seen << box->objectName() << box->windowTitle();
+        seen << describe(QApplication::focusWidget());
+        for (QLabel *label : box->findChildren<QLabel *>())
+            seen << label->text();
+        // The main window takes no input meanwhile.
+        seen << (QApplication::activeModalWidget() == box ? "modal" : "not modal");
+        QTest::keyClick(box, Qt::Key_Escape);
+        escape_kept_it_open = box->isVisible();
+        QTest::mouseClick(control<QPushButton>(box, "ok_button"), Qt::LeftButton);
+    });
+    click(main, "about_button");
+    QVERIFY(escape_kept_it_open);
+    QCOMPARE(seen.mid(0, 3), (QStringList{"about_form", "Quillrank", "ok_button"}));
+    QCOMPARE(seen.at(3), QStringLiteral("Quillrank (version 1.0)"));
+    QVERIFY(seen.at(4).startsWith('"') && seen.at(4).endsWith('"'));
+    QCOMPARE(seen.at(6), QStringLiteral("Please read readme.txt!"));
+    QCOMPARE(seen.last(), QStringLiteral("modal"));
+    QCOMPARE(only_open_window(), main);
+    QCOMPARE(checked_choice(main), 4);
+
+    // The close box does what Ok does.
+    when_modal_opens([](QWidget *box) { box->close(); });
+    click(main, "about_button");
+    QCOMPARE(only_open_window(), main);
+    main->close();
+}
+
+void test_windows::exit_and_close_boxes_end_the_run_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("by_exit");
+    QTest::newRow("Exit") << 0 << true;
+    for (int i = 0; i < 5; ++i)
+        QTest::newRow(window_names[i]) << i << false;
+}
+
+void test_windows::exit_and_close_boxes_end_the_run()
+{
+    QFETCH(int, window);
+    QFETCH(bool, by_exit);
+    gui_fixture f;
+    f.table.names[0] = QStringLiteral("Unsaved");
+    QWidget *w = build_shown(f, window_ids[window]);
+    // The run is the application's event loop: it must end by itself.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    deadline.start(5000);
+    QTimer::singleShot(0, w, [w, by_exit] {
+        if (by_exit)
+            click(w, "exit_button");
+        else
+            w->close();
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(open_windows().isEmpty());
+    QVERIFY(f.messages.shown.empty()); // nothing is asked on the way out
+}
+
+void test_windows::load_form_tab_chain_and_initial_focus()
+{
+    gui_fixture f;
+    QWidget *load = build_shown(f, window_id::load);
+    QCOMPARE(tab_chain(load, 4), (QStringList{"keen_option(0)", "file_path", "load_button",
+                                              "main_button", "keen_option(0)"}));
+    QCOMPARE(control<QLineEdit>(load, "file_path")->accessibleName(),
+             QStringLiteral("High score file path"));
+    load->close();
+}
+
+void test_windows::load_ignores_empty_or_missing_path_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("new_table");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("missing") << "/nonexistent/SCORES.CK1" << true;
+    QTest::newRow("directory") << "/tmp" << false;
+}
+
+void test_windows::load_ignores_empty_or_missing_path()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, new_table);
+    gui_fixture f;
+    f.table.new_table = new_table;
+    QWidget *load = build_shown(f, window_id::load);
+    control<QLineEdit>(load, "file_path")->setText(path);
+    click(load, "load_button");
+    QCOMPARE(only_open_window(), load);
+    QVERIFY(f.messages.shown.empty());
+    QCOMPARE(f.table.new_table, new_table);
+    load->close();
+}
+
+void test_windows::load_reads_file_then_opens_editor()
+{
+    QTemporaryDir dir;
+    score_table written;
+    written.names[0] = QStringLiteral("Keen");
+    written.scores[0] = 12345;
+    written.cities_saved[6] = 8;
+    const QString path = write_file(dir, encode_scores(written, game_kind::k2, {}));
+
+    gui_fixture f;
+    f.table.new_table = true;
+    QWidget *load = build_shown(f, window_id::load);
+    QTest::mouseClick(control<QRadioButton>(load, "keen_option", 1), Qt::LeftButton);
+    control<QLineEdit>(load, "file_path")->setText(path);
+    bool load_open_under_message = false;
+    f.messages.on_message = [&](const shown_message &m) {
+        load_open_under_message = m.over == load && load->isVisible() && open_windows().size() == 1;
+    };
+    click(load, "load_button");
+
+    QCOMPARE(f.messages.texts(), QStringList{"Data loaded!"});
+    QVERIFY(load_open_under_message);
+    QVERIFY(!f.table.new_table);
+    QCOMPARE(f.table.names[0], QStringLiteral("Keen"));
+    QWidget *editor = only_open_window();
+    QVERIFY(editor);
+    QCOMPARE(editor->objectName(), QStringLiteral("keen2_form"));
+    QCOMPARE(control<QLineEdit>(editor, "score_box", 0)->text(), QStringLiteral("12345"));
+    QCOMPARE(control<QScrollBar>(editor, "cities_scroll", 6)->value(), 8);
+    editor->close();
+}
+
+void test_windows::load_reads_file_as_chosen_episode()
+{
+    QTemporaryDir dir;
+    score_table written;
+    written.names[1] = QStringLiteral("Vorticon");
+    part_states parts{};
+    parts[1][joystick] = true;
+    const QString path = write_file(dir, encode_scores(written, game_kind::k1, parts));
+
+    gui_fixture f;
+    QWidget *load = build_shown(f, window_id::load);
+    QTest::mouseClick(control<QRadioButton>(load, "keen_option", 2), Qt::LeftButton);
+    control<QLineEdit>(load, "file_path")->setText(path);
+    click(load, "load_button");
+    QWidget *editor = only_open_window();
+    QVERIFY(editor);
+    QCOMPARE(editor->objectName(), QStringLiteral("keen3_form"));
+    QCOMPARE(control<QLineEdit>(editor, "name_box", 1)->text(), QStringLiteral("Vorticon"));
+    QVERIFY(!f.table.item1_flags[1]); // read as episode 3: no parts
+    editor->close();
+}
+
+void test_windows::load_with_unsupported_choice_reads_nothing()
+{
+    QTemporaryDir dir;
+    score_table written;
+    written.names[0] = QStringLiteral("Ignored");
+    const QString path = write_file(dir, encode_scores(written, game_kind::k1, {}));
+
+    gui_fixture f;
+    f.table.new_table = true;
+    QWidget *load = build_shown(f, window_id::load);
+    QTest::mouseClick(control<QRadioButton>(load, "keen_option", 3), Qt::LeftButton);
+    control<QLineEdit>(load, "file_path")->setText(path);
+    click(load, "load_button");
+
+    QCOMPARE(f.messages.texts(), QStringList{"Keen Dreams support will be in version 2.0!"});
+    QCOMPARE(f.messages.shown[0].kind, message_kind::notice);
+    QVERIFY(!f.table.new_table);
+    QCOMPARE(f.table.names[0], QString());
+    QCOMPARE(only_open_window(), load);
+    QCOMPARE(checked_choice(load), 3);
+    QCOMPARE(control<QLineEdit>(load, "file_path")->text(), path);
+    load->close();
+}
+
+void test_windows::failed_load_keeps_load_form_open()
+{
+    // Opening succeeds, but reading fails with an I/O error, as root too.
+    const QString path = QStringLiteral("/proc/self/mem");
+    if (!file_exists(path))
+        QSKIP("no /proc/self/mem here");
+    gui_fixture f;
+    f.table.names[0] = QStringLiteral("Before");
+    const score_table before = [&] {
+        score_table t = f.table;
+        t.new_table = false;
+        return t;
+    }();
+    QWidget *load = build_shown(f, window_id::load);
+    control<QLineEdit>(load, "file_path")->setText(path);
+    click(load, "load_button");
+
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, message_kind::warning);
+    QVERIFY(f.messages.shown[0].text.contains(path));
+    QCOMPARE(f.table, before);
+    QCOMPARE(only_open_window(), load);
+    QCOMPARE(control<QLineEdit>(load, "file_path")->text(), path);
+    load->close();
+}
+
+void test_windows::return_in_path_box_does_nothing()
+{
+    QTemporaryDir dir;
+    const QString path = write_file(dir, QByteArray(204, '\0'));
+    gui_fixture f;
+    QWidget *load = build_shown(f, window_id::load);
+    auto *box = control<QLineEdit>(load, "file_path");
+    box->setText(path);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Enter);
+    QCOMPARE(only_open_window(), load);
+    QVERIFY(f.messages.shown.empty());
+    load->close();
+}
+
+void test_windows::message_box_shows_title_icon_text_and_ok_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("notice") << int(message_kind::notice) << int(QMessageBox::Information);
+    QTest::newRow("warning") << int(message_kind::warning) << int(QMessageBox::Warning);
+}
+
+void test_windows::message_box_shows_title_icon_text_and_ok()
+{
+    QFETCH(int, kind);
+    QFETCH(int, icon);
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+
+    QMessageBox *seen_box = nullptr;
+    QMessageBox::Icon seen_icon{};
+    QString seen_title, seen_text;
+    QList<QAbstractButton *> seen_buttons;
+    QWidget *seen_parent = nullptr;
+    bool modal = false;
+    when_modal_opens([&](QWidget *w) {
+        seen_box = qobject_cast<QMessageBox *>(w);
+        if (!seen_box)
+            return w->close();
+        seen_icon = seen_box->icon();
+        seen_title = seen_box->windowTitle();
+        seen_text = seen_box->text();
+        seen_buttons = seen_box->buttons();
+        seen_parent = seen_box->parentWidget();
+        modal = seen_box->isModal();
+        QTest::mouseClick(seen_box->button(QMessageBox::Ok), Qt::LeftButton);
+        return true;
+    });
+    show_message_box(main, message_kind(kind), QStringLiteral("Data saved!"));
+    QVERIFY(seen_box);
+    QCOMPARE(int(seen_icon), icon);
+    QCOMPARE(seen_title, QStringLiteral("Quillrank"));
+    QCOMPARE(seen_text, QStringLiteral("Data saved!"));
+    QCOMPARE(seen_buttons.size(), 1);
+    QVERIFY(modal);
+    QCOMPARE(seen_parent, main);
+    QCOMPARE(only_open_window(), main);
+    main->close();
+}
+
+void test_windows::windows_follow_their_design_data()
+{
+    QTest::addColumn<int>("window");
+    for (int i = 0; i < 5; ++i)
+        QTest::newRow(window_names[i]) << i;
+    QTest::newRow("about_form") << -1;
+}
+
+void test_windows::windows_follow_their_design()
+{
+    QFETCH(int, window);
+    gui_fixture f;
+    QVERIFY(f.ctx.px_per_twip >= 1.0 / 15);
+    QWidget *main = nullptr;
+    QWidget *w = nullptr;
+    if (window < 0) {
+        main = build_window(f.ctx, window_id::main);
+        w = new about_form(f.ctx, main);
+    } else {
+        w = build_window(f.ctx, window_ids[window]);
+    }
+
+    const window_design *design = nullptr;
+    for (const window_design *d : all_window_designs()) {
+        if (w->objectName() == QLatin1String(d->name))
+            design = d;
+    }
+    QVERIFY(design);
+    QCOMPARE(w->size(), QSize(f.ctx.px(design->width), f.ctx.px(design->height)));
+    QCOMPARE(w->minimumSize(), w->maximumSize()); // fixed size
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(bool(w->windowFlags() & Qt::WindowMinimizeButtonHint), window >= 0);
+    QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Quillrank"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(qAbs(w->geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(w->geometry().center().y() - screen.center().y()) <= 1);
+
+    for (const control_design &c : design->controls) {
+        for (int i = 0; i < c.count; ++i) {
+            QWidget *widget = control<QWidget>(w, c.name, c.count > 1 ? i : -1);
+            const QString where = QStringLiteral("%1(%2)").arg(c.name).arg(i);
+            QVERIFY2(widget, qPrintable(where));
+            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(where));
+            const QPoint at(f.ctx.px(c.left), f.ctx.px(c.top + c.step * i));
+            QCOMPARE(widget->pos(), at);
+            if (c.kind == control_kind::label) {
+                QCOMPARE(widget->size(), widget->sizeHint());
+                continue;
+            }
+            QCOMPARE(widget->size(), QSize(f.ctx.px(c.width), f.ctx.px(c.height)));
+            // Nothing is clipped: the control's natural size fits.
+            QSize natural = widget->sizeHint();
+            if (c.kind == control_kind::frame)
+                natural = widget->minimumSizeHint();
+            if (c.kind == control_kind::frame || c.kind == control_kind::text_box ||
+                c.kind == control_kind::scroll_bar)
+                natural.setWidth(c.kind == control_kind::frame ? natural.width() : 0);
+            if (c.kind == control_kind::frame)
+                natural.setHeight(0);
+            QVERIFY2(
+                natural.width() <= widget->width() && natural.height() <= widget->height(),
+                qPrintable(
+                    where +
+                    QStringLiteral(" needs %1 x %2").arg(natural.width()).arg(natural.height())));
+        }
+    }
+    // Labels stay inside their container.
+    for (QLabel *label : w->findChildren<QLabel *>()) {
+        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()),
+                 qPrintable(label->objectName()));
+    }
+    delete w;
+    delete main;
+}
+
+void test_windows::captions_fit_at_a_large_font()
+{
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.8);
+    const double small_scale = choose_twips_scale(normal);
+    const double large_scale = choose_twips_scale(large);
+    QVERIFY(large_scale > small_scale * 1.4);
+
+    QApplication::setFont(large);
+    gui_fixture f;
+    QCOMPARE(f.ctx.px_per_twip, large_scale);
+    QWidget *editor = build_window(f.ctx, window_id::keen1);
+    for (auto *box : editor->findChildren<QCheckBox *>())
+        QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
+    delete editor;
+    QApplication::setFont(normal);
+}
+
+QTEST_MAIN(test_windows)
+#include "test_windows.moc"
