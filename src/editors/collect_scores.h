@@ -1,0 +1,32 @@
+#pragma once
+
+#include "notifier.h"
+#include "score_table.h"
+
+#include <QString>
+
+#include <array>
+
+namespace quillrank {
+
+// The most cities a row can save in episode 2: the right end of its scroll bar.
+inline constexpr int max_cities = 8;
+
+inline const QString bad_score_text =
+    QStringLiteral("Something's wrong, probably with the scores.");
+
+// What an editor's cells hold when Save is pressed, row by row. cities is read
+// for episode 2 only.
+struct editor_cells {
+    std::array<QString, row_count> names;
+    std::array<QString, row_count> scores;
+    std::array<int, row_count> cities{};
+};
+
+// Copies the cells into the table row by row: the name, the score and, for
+// episode 2, the cities. The first score that does not convert stops it with a
+// warning, its row's name already stored; the later rows keep what they held.
+// The item flags are never written.
+void collect_scores(score_table &table, game_kind kind, const editor_cells &cells, notifier &notes);
+
+} // namespace quillrank

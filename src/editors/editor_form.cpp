@@ -1,0 +1,101 @@
+#include "editor_form.h"
+
+#include "app_context.h"
+#include "controls.h"
+#include "name_filter.h"
+#include "score_layout.h"
+#include "score_text.h"
+#include "stuff_module.h"
+#include "window_flow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <vector>
+
+namespace quillrank {
+
+editor_form::editor_form(app_context &ctx, const window_design &design, game_kind kind)
+    : ctx_(ctx), kind_(kind)
+{
+    set_up_window(this, ctx, design);
+
+    make_label(ctx, this, design_of(design, "label1"));
+    make_label(ctx, this, design_of(design, "label2"));
+    for (int row = 0; row < row_count; ++row) {
+        name_box_[row] = make_text_box(ctx, this, design_of(design, "name_box"), row,
+                                       QStringLiteral("Name, row %1").arg(row + 1));
+        name_box_[row]->setMaxLength(int(layout::name_chars));
+    }
+    for (int row = 0; row < row_count; ++row) {
+        score_box_[row] = make_text_box(ctx, this, design_of(design, "score_box"), row,
+                                        QStringLiteral("Score, row %1").arg(row + 1));
+    }
+    // The one label whose name differs between the editors.
+    make_label(ctx, this, design_of(design, kind == game_kind::k3 ? "label3" : "label4"));
+    file_path_ = make_text_box(ctx, this, design_of(design, "file_path"), 0,
+                               QStringLiteral("High score file path"));
+    save_button_ = make_button(ctx, this, design_of(design, "save_button"));
+    main_button_ = make_button(ctx, this, design_of(design, "main_button"));
+
+    connect(save_button_, &QPushButton::clicked, this, &editor_form::on_save_button_click);
+    connect(main_button_, &QPushButton::clicked, this, &editor_form::on_main_button_click);
+}
+
+void editor_form::load_row(int row)
+{
+    if (ctx_.table.new_table) {
+        name_box_[row]->clear();
+        score_box_[row]->clear();
+        return;
+    }
+    name_box_[row]->setText(ctx_.table.names[row]);
+    score_box_[row]->setText(text_of_score(ctx_.table.scores[row]));
+}
+
+void editor_form::set_tab_chain(std::span<QWidget *const> before_cells,
+                                std::span<QWidget *const> after_cells)
+{
+    std::vector<QWidget *> chain(before_cells.begin(), before_cells.end());
+    chain.insert(chain.end(), name_box_.begin(), name_box_.end());
+    chain.insert(chain.end(), score_box_.begin(), score_box_.end());
+    chain.insert(chain.end(), after_cells.begin(), after_cells.end());
+    chain.insert(chain.end(), {file_path_, save_button_, main_button_});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void editor_form::filter_names()
+{
+    for (QLineEdit *box : name_box_)
+        filter_name_box(box);
+}
+
+editor_cells editor_form::read_cells() const
+{
+    editor_cells cells;
+    for (int row = 0; row < row_count; ++row) {
+        cells.names[row] = name_box_[row]->text();
+        cells.scores[row] = score_box_[row]->text();
+    }
+    return cells;
+}
+
+void editor_form::on_save_button_click()
+{
+    // The path is used exactly as typed: one blank is a path, nothing at all is not.
+    const QString path = file_path_->text();
+    if (path.isEmpty())
+        return;
+    window_notifier notes(ctx_.messages, this);
+    collect_scores(ctx_.table, kind_, read_cells(), notes);
+    // The parts are read only now, after any warning has been dismissed.
+    save_scores(ctx_.table, path, kind_, parts_to_save(), notes);
+}
+
+void editor_form::on_main_button_click()
+{
+    move_to(this, ctx_, window_id::main);
+}
+
+} // namespace quillrank

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "collect_scores.h"
+#include "score_table.h"
+#include "window_design.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+
+class QLineEdit;
+class QPushButton;
+
+namespace quillrank {
+
+struct app_context;
+
+// Row i of every editor column stands row_step twips below row 0.
+inline constexpr int row_top = 360;
+inline constexpr int row_step = 360;
+
+// The controls the three editors share. They differ only in the name of the path
+// label, the width of file_path and the place of main_button.
+constexpr std::array<control_design, 8> editor_controls(const char *path_label, int file_path_width,
+                                                        int main_button_left)
+{
+    return {{
+        {"label1", control_kind::label, "NAME", 120, 120, 465, 195},
+        {"label2", control_kind::label, "SCORE", 2040, 120, 555, 195},
+        {"name_box", control_kind::text_box, nullptr, 120, row_top, 1815, 285, row_count, row_step},
+        {"score_box", control_kind::text_box, nullptr, 2040, row_top, 1575, 285, row_count,
+         row_step},
+        {path_label, control_kind::label, "High score file saving path:", 120, 3000, 1920, 195},
+        {"file_path", control_kind::text_box, nullptr, 120, 3240, file_path_width, 285},
+        {"save_button", control_kind::command_button, "Save", 120, 3600, 1455, 375},
+        {"main_button", control_kind::command_button, "Main", main_button_left, 3600, 1095, 375},
+    }};
+}
+
+// The shared controls followed by an editor's own.
+template <std::size_t N, std::size_t M>
+constexpr std::array<control_design, N + M> join_controls(const std::array<control_design, N> &a,
+                                                          const std::array<control_design, M> &b)
+{
+    std::array<control_design, N + M> all{};
+    std::copy(a.begin(), a.end(), all.begin());
+    std::copy(b.begin(), b.end(), all.begin() + N);
+    return all;
+}
+
+// What the three table editors share: the name and score columns, the save path,
+// Save and Main. Each editor adds its own column, its Tab order and its Load event.
+class editor_form : public QWidget {
+    Q_OBJECT
+
+protected:
+    // Sets the window up and builds the shared controls from the design.
+    editor_form(app_context &ctx, const window_design &design, game_kind kind);
+
+    // The shared part of the Load event for one row: empty cells for a new table,
+    // else the row's name and score.
+    void load_row(int row);
+
+    // The Tab chain: the stops before the cells, the name and score cells, the
+    // stops after them, then file_path, save_button and main_button.
+    void set_tab_chain(std::span<QWidget *const> before_cells,
+                       std::span<QWidget *const> after_cells);
+
+    // Puts the filter on the name cells; called once the Load event has filled
+    // them, so that a loaded name is shown exactly as read.
+    void filter_names();
+
+    // The cells as Save hands them to collect_scores.
+    virtual editor_cells read_cells() const;
+
+    // The parts Save hands to save_scores; only the episode 1 editor has any.
+    virtual part_states parts_to_save() const { return {}; }
+
+    app_context &ctx_;
+    std::array<QLineEdit *, row_count> name_box_{};
+    std::array<QLineEdit *, row_count> score_box_{};
+
+private:
+    void on_save_button_click();
+    void on_main_button_click();
+
+    game_kind kind_;
+    QLineEdit *file_path_;
+    QPushButton *save_button_;
+    QPushButton *main_button_;
+};
+
+} // namespace quillrank

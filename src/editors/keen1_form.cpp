@@ -1,0 +1,77 @@
+#include "keen1_form.h"
+
+#include "app_context.h"
+#include "controls.h"
+
+#include <vector>
+
+namespace quillrank {
+
+namespace {
+
+constexpr std::array<control_design, 5> parts_column = {{
+    {"label3", control_kind::label, "PARTS", 3720, 120, 540, 195},
+    {"item1_check", control_kind::check_box, "joystick", 3720, row_top, 1095, 255, row_count,
+     row_step},
+    {"item2_check", control_kind::check_box, "car battery", 4920, row_top, 1095, 255, row_count,
+     row_step},
+    {"item3_check", control_kind::check_box, "vacuum cleaner", 6120, row_top, 1575, 255, row_count,
+     row_step},
+    {"item4_check", control_kind::check_box, "everclear", 7800, row_top, 1095, 255, row_count,
+     row_step},
+}};
+
+constexpr auto controls = join_controls(editor_controls("label4", 7095, 7800), parts_column);
+
+constexpr const char *item_check_names[part_count] = {"item1_check", "item2_check", "item3_check",
+                                                      "item4_check"};
+
+} // namespace
+
+const window_design keen1_form_design{"keen1_form", 9015, 4095, controls};
+
+keen1_form::keen1_form(app_context &ctx) : editor_form(ctx, keen1_form_design, game_kind::k1)
+{
+    const window_design &d = keen1_form_design;
+    make_label(ctx, this, design_of(d, "label3"));
+    std::vector<QWidget *> boxes;
+    for (int p = 0; p < part_count; ++p) {
+        for (int row = 0; row < row_count; ++row) {
+            item_check_[p][row] = make_check_box(ctx, this, design_of(d, item_check_names[p]), row);
+            boxes.push_back(item_check_[p][row]);
+        }
+    }
+    set_tab_chain(boxes, {});
+    on_load();
+    filter_names();
+    item_check_[joystick][0]->setFocus();
+}
+
+void keen1_form::on_load()
+{
+    const score_table &table = ctx_.table;
+    const std::array<const std::array<bool, row_count> *, part_count> flags = {
+        &table.item1_flags, &table.item2_flags, &table.item3_flags, &table.item4_flags};
+    for (int row = 0; row < row_count; ++row) {
+        load_row(row);
+        for (int p = 0; p < part_count; ++p) {
+            // A loaded flag that is false leaves its box as designed: cleared.
+            if (table.new_table)
+                item_check_[p][row]->setChecked(false);
+            else if ((*flags[p])[row])
+                item_check_[p][row]->setChecked(true);
+        }
+    }
+}
+
+part_states keen1_form::parts_to_save() const
+{
+    part_states parts{};
+    for (int row = 0; row < row_count; ++row) {
+        for (int p = 0; p < part_count; ++p)
+            parts[row][p] = item_check_[p][row]->isChecked();
+    }
+    return parts;
+}
+
+} // namespace quillrank

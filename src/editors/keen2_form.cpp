@@ -1,0 +1,91 @@
+#include "keen2_form.h"
+
+#include "app_context.h"
+#include "controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace quillrank {
+
+namespace {
+
+constexpr std::array<control_design, 3> cities_column = {{
+    {"label3", control_kind::label, "CITIES SAVED", 3720, 120, 1095, 195},
+    {"cities_scroll", control_kind::scroll_bar, nullptr, 3720, row_top, 1575, 255, row_count,
+     row_step},
+    {"cities_label", control_kind::label, "0", 5400, row_top, 90, 195, row_count, row_step},
+}};
+
+constexpr auto controls = join_controls(editor_controls("label4", 5415, 4440), cities_column);
+
+} // namespace
+
+const window_design keen2_form_design{"keen2_form", 5655, 4095, controls};
+
+keen2_form::keen2_form(app_context &ctx) : editor_form(ctx, keen2_form_design, game_kind::k2)
+{
+    const window_design &d = keen2_form_design;
+    make_label(ctx, this, design_of(d, "label3"));
+    const control_design &label = design_of(d, "cities_label");
+    for (int row = 0; row < row_count; ++row) {
+        QScrollBar *bar = make_scroll_bar(ctx, this, design_of(d, "cities_scroll"), row,
+                                          QStringLiteral("Cities saved, row %1").arg(row + 1));
+        bar->setRange(0, max_cities);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        // The label catches up when a dragged thumb is let go, not while it moves.
+        bar->setTracking(false);
+        // Qt's scroll bars invert the keys by default, so Right would go down.
+        bar->setInvertedControls(false);
+        bar->setFocusPolicy(Qt::StrongFocus);
+        cities_scroll_[row] = bar;
+
+        // make_label places a single label; this one is an array.
+        cities_label_[row] = make_label(ctx, this, label);
+        name_control(cities_label_[row], label, row, cities_label_[row]->text());
+        cities_label_[row]->move(ctx.px(label.left), ctx.px(label.top + label.step * row));
+
+        connect(bar, &QScrollBar::valueChanged, this,
+                [this, row] { on_cities_scroll_change(row); });
+    }
+
+    std::array<QWidget *, row_count> bars{};
+    std::copy(cities_scroll_.begin(), cities_scroll_.end(), bars.begin());
+    set_tab_chain({}, bars);
+    on_load();
+    filter_names();
+    name_box_[0]->setFocus();
+}
+
+void keen2_form::on_load()
+{
+    const score_table &table = ctx_.table;
+    for (int row = 0; row < row_count; ++row) {
+        load_row(row);
+        // Above 8, which only a file can hold, the bar stops at its right end; the
+        // table keeps the loaded number until a Save collects the bar's.
+        cities_scroll_[row]->setValue(table.new_table ? 0 : table.cities_saved[row]);
+    }
+}
+
+void keen2_form::on_cities_scroll_change(int index)
+{
+    QLabel *label = cities_label_[index];
+    label->setText(QString::number(cities_scroll_[index]->value()));
+    label->setAccessibleName(label->text());
+    label->adjustSize();
+}
+
+editor_cells keen2_form::read_cells() const
+{
+    editor_cells cells = editor_form::read_cells();
+    for (int row = 0; row < row_count; ++row)
+        cells.cities[row] = cities_scroll_[row]->value();
+    return cells;
+}
+
+} // namespace quillrank
