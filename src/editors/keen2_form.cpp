@@ -44,10 +44,7 @@ keen2_form::keen2_form(app_context &ctx) : editor_form(ctx, keen2_form_design, g
         bar->setFocusPolicy(Qt::StrongFocus);
         cities_scroll_[row] = bar;
 
-        // make_label places a single label; this one is an array.
-        cities_label_[row] = make_label(ctx, this, label);
-        name_control(cities_label_[row], label, row, cities_label_[row]->text());
-        cities_label_[row]->move(ctx.px(label.left), ctx.px(label.top + label.step * row));
+        cities_label_[row] = make_label(ctx, this, label, row);
 
         connect(bar, &QScrollBar::valueChanged, this,
                 [this, row] { on_cities_scroll_change(row); });

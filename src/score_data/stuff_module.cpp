@@ -8,6 +8,12 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <span>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quillrank {
 
@@ -46,6 +52,68 @@ void write_name(QByteArray &bytes, std::size_t at, const QString &name)
             break;
         bytes[qsizetype(at + i++)] = char(code_page::to_byte(ch));
     }
+}
+
+// Qt takes a path that starts with ':' for one of its built-in resources; the user
+// means the file of that name in the working folder.
+QString literal_path(const QString &path)
+{
+    return path.startsWith(u':') ? QStringLiteral("./") + path : path;
+}
+
+// POSIX lets a write stop short without an error (a full disk, a size limit). The
+// rest is written again, so that the system's reason ends up in the error string.
+bool write_all(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+QString system_reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Reads the start of the file into buffer and gives the number of bytes read, or -1
+// with the system's reason. Plain system calls: QFile adds two status look-ups that
+// nearly double the time for a file this small. O_NONBLOCK keeps a pipe that took the
+// file's place after file_exists from holding up the program.
+qsizetype read_start(const QString &path, std::span<char> buffer, QString &reason)
+{
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        reason = system_reason(errno);
+        return -1;
+    }
+
+    std::size_t done = 0;
+    int error = 0;
+    while (done < buffer.size()) {
+        const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    ::close(fd);
+    if (error != 0) {
+        reason = system_reason(error);
+        return -1;
+    }
+    return qsizetype(done);
 }
 
 } // namespace
@@ -101,24 +169,22 @@ QByteArray encode_scores(const score_table &table, game_kind kind, const part_st
 
 bool file_exists(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return !path.isEmpty() && QFileInfo(literal_path(path)).isFile();
 }
 
 bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes)
 {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(qint64(layout::read_length));
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    std::array<char, layout::read_length> buffer;
+    QString reason;
+    const qsizetype got = read_start(path, buffer, reason);
+    if (got < 0) {
         notes.show_warning(
-            QStringLiteral("The file could not be read:\n%1\n\n%2").arg(path, file.errorString()));
+            QStringLiteral("The file could not be read:\n%1\n\n%2").arg(path, reason));
         return false;
     }
-    file.close();
 
     score_table loaded = table;
-    decode_scores(bytes, kind, loaded);
+    decode_scores(QByteArrayView(buffer.data(), got), kind, loaded);
     table = loaded;
     notes.show_notice(data_loaded_text);
     return true;
@@ -131,10 +197,12 @@ bool save_scores(const score_table &table, const QString &path, game_kind kind,
 
     // The new file is written beside the old one and replaces it only once it is
     // complete, so a failed save leaves the old file as it was. A short write can
-    // still let commit() succeed, hence the explicit flush and error check.
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                         file.flush() && file.error() == QFileDevice::NoError;
+    // still let commit() succeed, hence the explicit error check before it.
+    // Unbuffered, so that a write cut short shows in write_all and not only at commit.
+    QSaveFile file(literal_path(path));
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         write_all(file, bytes) && file.flush() &&
+                         file.error() == QFileDevice::NoError;
     if (!written || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -54,12 +54,13 @@ QPushButton *make_button(const app_context &ctx, QWidget *container, const contr
     return button;
 }
 
-QLabel *make_label(const app_context &ctx, QWidget *container, const control_design &design)
+QLabel *make_label(const app_context &ctx, QWidget *container, const control_design &design,
+                   int index)
 {
     auto *label = new QLabel(caption_of(design), container);
-    name_control(label, design, 0, caption_of(design));
+    name_control(label, design, index, caption_of(design));
     label->setTextFormat(Qt::PlainText);
-    label->move(ctx.px(design.left), ctx.px(design.top));
+    label->move(ctx.px(design.left), ctx.px(design.top + design.step * index));
     label->adjustSize();
     return label;
 }

@@ -37,7 +37,8 @@ protected:
 // Return, Enter and Space while they have the focus, and are never a default.
 QGroupBox *make_frame(const app_context &ctx, QWidget *container, const control_design &design);
 QPushButton *make_button(const app_context &ctx, QWidget *container, const control_design &design);
-QLabel *make_label(const app_context &ctx, QWidget *container, const control_design &design);
+QLabel *make_label(const app_context &ctx, QWidget *container, const control_design &design,
+                   int index = 0);
 QLineEdit *make_text_box(const app_context &ctx, QWidget *container, const control_design &design,
                          int index, const QString &accessible_name);
 area_option_button *make_option(const app_context &ctx, QWidget *container,
