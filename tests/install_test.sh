@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix with cmake --install and checks that
+# exactly the expected files arrive, and that they fit together: the desktop
+# entry names the installed program and icon, the icons have the sizes their
+# folders say, the metainfo carries the project's version.
+#
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID
+set -euo pipefail
+
+build=$1 source=$2 version=$3 app_id=$4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+"${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$work/install.log" || {
+    cat "$work/install.log" >&2
+    fail "cmake --install failed"
+}
+
+sizes=(16 32 48 64 128 256)
+expected=(
+    bin/quillrank
+    share/applications/quillrank.desktop
+    "share/metainfo/$app_id.metainfo.xml"
+    share/doc/quillrank/readme.txt
+)
+for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/quillrank.png"); done
+
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) ||
+    fail "the installed files differ from the expected ones (< expected, > installed)"
+
+[[ -x "$prefix/bin/quillrank" ]] || fail "bin/quillrank is not executable"
+cmp "$source/readme.txt" "$prefix/share/doc/quillrank/readme.txt" || fail "readme.txt differs"
+cmp "$source/src/windows/resources/quillrank.png" "$prefix/share/icons/hicolor/32x32/apps/quillrank.png" ||
+    fail "the 32 x 32 icon is not the window icon"
+
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() {
+    local b
+    read -r -a b < <(od -An -tu1 -j16 -N8 "$1")
+    echo "$(((b[2] << 8) | b[3]))x$(((b[6] << 8) | b[7]))"
+}
+for size in "${sizes[@]}"; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/quillrank.png
+    [[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]] ||
+        fail "$icon is not a PNG"
+    [[ "$(png_size "$icon")" == "${size}x${size}" ]] ||
+        fail "$icon is $(png_size "$icon"), not ${size}x${size}"
+done
+
+desktop=$prefix/share/applications/quillrank.desktop
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[[ "$(entry Name)" == Quillrank ]] || fail "the desktop entry's Name is '$(entry Name)'"
+[[ -n "$(entry Comment)" ]] || fail "the desktop entry has no Comment"
+[[ "$(entry Exec)" == quillrank ]] || fail "the desktop entry runs '$(entry Exec)', not quillrank"
+[[ "$(entry Icon)" == quillrank ]] || fail "the desktop entry's icon is '$(entry Icon)', not quillrank"
+[[ "$(entry Categories)" == *Game\;* ]] || fail "the desktop entry is not in Game: $(entry Categories)"
+
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
+grep -q '<launchable type="desktop-id">quillrank.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch quillrank.desktop"
+releases=$(grep -o '<release version="[^"]*"' "$metainfo" | sed 's/.*="//; s/"$//')
+[[ "$releases" == "$version" ]] || fail "the metainfo's release is '$releases', the project's version $version"
+! grep -q '@' "$metainfo" || fail "the metainfo has an unconfigured @VARIABLE@"
+
+echo "PASS: cmake --install gives the ${#expected[@]} files"

@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# Runs the real program on a real X server (Xvfb) under a real window manager
+# (openbox), and checks what the window manager sees: the main window's title,
+# client size, fixed size hints, no maximise, and that closing it through the
+# window manager (as the title-bar close box does) ends the run with status 0.
+# Then one road by real key presses: Return on the focused New opens the
+# episode 1 editor, whose close box ends the run.
+#
+# Usage: real_display_test.sh PROGRAM DESIGN_SIZES
+#   PROGRAM       the built quillrank
+#   DESIGN_SIZES  prints each window's client size as the program computes it
+# Exits 77 (skipped) when the X tools are missing.
+set -euo pipefail
+
+program=$1
+design_sizes=$2
+
+for tool in Xvfb openbox xdotool xprop xwininfo wmctrl; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is missing; scripts/install-deps run test installs it (see packages.txt)"
+        exit 77
+    fi
+done
+
+# Every wait is bounded; this is only how long a failure takes to be reported.
+patience=60
+
+work=$(mktemp -d)
+xvfb_pid="" wm_pid="" app_pid=""
+
+# Ends a process of ours: politely first, so Xvfb removes its lock and socket.
+stop() {
+    local pid=$1 deadline=$((SECONDS + 10))
+    [[ -n "$pid" ]] || return 0
+    kill -TERM "$pid" 2>/dev/null || return 0
+    while alive "$pid" && ((SECONDS < deadline)); do sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+    stop "$app_pid"
+    stop "$wm_pid"
+    stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A process that has exited but is not yet reaped still has /proc/PID: a zombie.
+alive() {
+    [[ -r /proc/$1/stat ]] || return 1
+    local stat
+    stat=$(<"/proc/$1/stat") || return 1
+    stat=${stat##*) }
+    [[ ${stat%% *} != Z ]]
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do
+        [[ -s "$log" ]] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
+    done
+    exit 1
+}
+
+# Runs a check until it succeeds or the patience runs out.
+wait_until() {
+    local deadline=$((SECONDS + patience))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# --- The display and the window manager --------------------------------------
+
+# Keep the run to our own display and away from any desktop session the caller has.
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+    QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$work/runtime"
+
+# In a sanitizer build, libdbus leaks when Qt finds no session bus, and the leak
+# check would turn that into a failed exit; leaks anywhere else are still reported.
+# The caller's own suppressions are kept: a later suppressions= replaces an earlier.
+echo 'leak:libdbus-1.so' >"$work/lsan.supp"
+if [[ "${LSAN_OPTIONS:-}" =~ (^|:)suppressions=([^:]*) && -r "${BASH_REMATCH[2]}" ]]; then
+    cat "${BASH_REMATCH[2]}" >>"$work/lsan.supp"
+fi
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp:print_suppressions=0"
+# libxkbcommon-x11 hands strndup a keymap name without a final zero, which strict
+# string checks report at every xcb start; the other checks stay as the caller set.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+display_ready() {
+    alive "$xvfb_pid" || fail "Xvfb ended"
+    [[ -s "$work/display" ]]
+}
+wait_until display_ready || fail "Xvfb did not report its display"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wm_ready() {
+    alive "$wm_pid" || fail "openbox ended"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+wait_until wm_ready || fail "openbox did not take the display"
+
+# --- What the program's own code expects --------------------------------------
+
+QT_QPA_PLATFORM=xcb "$design_sizes" >"$work/sizes" 2>"$work/design_sizes.log" ||
+    fail "the design size helper failed"
+size_of() {
+    local size
+    size=$(awk -v name="$1" '$1 == name { print $2 "x" $3 }' "$work/sizes")
+    [[ -n "$size" ]] || fail "no design size for $1"
+    echo "$size"
+}
+main_size=$(size_of main_form)
+keen1_size=$(size_of keen1_form)
+[[ "$main_size" != "$keen1_size" ]] || fail "main_form and keen1_form have one size: $main_size"
+echo "expected client sizes: main_form $main_size, keen1_form $keen1_size"
+
+# --- Looking at windows --------------------------------------------------------
+
+start_program() {
+    QT_QPA_PLATFORM=xcb "$program" >"$work/$1.log" 2>&1 &
+    app_pid=$!
+}
+
+# The ids of the mapped windows titled exactly "Quillrank".
+quillrank_windows() {
+    xdotool search --onlyvisible --name '^Quillrank$' 2>/dev/null || true
+}
+
+client_size() {
+    xwininfo -id "$1" 2>/dev/null |
+        awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { if (w) print w "x" h }'
+}
+
+# Finds the one program window of the given client size, once the window manager
+# has managed it (openbox then sets the allowed actions), and prints its id.
+window=""
+find_window() {
+    local want=$1 id
+    alive "$app_pid" || fail "the program ended early"
+    window=""
+    for id in $(quillrank_windows); do
+        if [[ "$(client_size "$id")" == "$want" ]] &&
+            xprop -id "$id" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q '= '; then
+            window=$id
+        fi
+    done
+    [[ -n "$window" ]]
+}
+
+expect_window() {
+    local what=$1 want=$2
+    if ! wait_until find_window "$want"; then
+        local id seen=""
+        for id in $(quillrank_windows); do seen+=" $id:$(client_size "$id")"; done
+        fail "no managed $what window titled \"Quillrank\" of client size $want (seen:${seen:- none})"
+    fi
+    local count
+    count=$(quillrank_windows | wc -l)
+    [[ "$count" -eq 1 ]] || fail "$count windows are open, not one"
+    echo "found the $what window $window, client size $want"
+}
+
+# The size hints fix the client size: minimum and maximum are both the design size.
+check_fixed_size() {
+    local what=$1 want=$2 hints min max
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    min=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+    max=$(sed -n 's/.*maximum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+    [[ "$min" == "$want" && "$max" == "$want" ]] ||
+        fail "$what can be resized: minimum ${min:-none}, maximum ${max:-none}, want $want"$'\n'"$hints"
+}
+
+# No maximise: neither asked for in the Motif hints the program sets, nor offered
+# by the window manager; resizing is not offered either, while close and
+# minimise are.
+check_actions() {
+    local what=$1 motif flags functions decorations actions
+    motif=$(xprop -id "$window" _MOTIF_WM_HINTS)
+    read -r flags functions decorations _ < <(sed -n 's/.*= //p' <<<"$motif" | tr -d ',')
+    [[ -n "${decorations:-}" ]] || fail "$what has no Motif hints: $motif"
+    # Bit 0 of the functions and decorations means "all but the bits given".
+    local max_fn=$((functions & 0x10)) max_dec=$((decorations & 0x40))
+    ((functions & 1)) && max_fn=$((!max_fn))
+    ((decorations & 1)) && max_dec=$((!max_dec))
+    if (((flags & 1) && max_fn)) || (((flags & 2) && max_dec)); then
+        fail "$what asks for maximise: $motif"
+    fi
+    actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+    for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+        ! grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" ||
+            fail "the window manager offers $action for $what: $actions"
+    done
+    grep -q '_NET_WM_ACTION_CLOSE\b' <<<"$actions" || fail "$what has no close: $actions"
+    grep -q '_NET_WM_ACTION_MINIMIZE\b' <<<"$actions" || fail "$what has no minimise: $actions"
+}
+
+# Every window shows the program's 32 x 32 icon.
+check_icon() {
+    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "$1 has no 32 x 32 icon"
+}
+
+# Asks the window manager to close the window, as its close box does: openbox
+# then sends WM_DELETE_WINDOW. The program must end by itself, with status 0.
+close_and_expect_exit() {
+    local what=$1 status=0
+    wmctrl -i -c "$window" || fail "wmctrl could not ask to close $what"
+    exited() { ! alive "$app_pid"; }
+    wait_until exited || fail "the program did not end after $what was closed"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    ((status == 0)) || fail "the program ended with status $status after $what was closed"
+    echo "closing $what ended the run with status 0"
+}
+
+# --- The main window, closed by its close box ---------------------------------
+
+start_program first_run
+expect_window main "$main_size"
+check_fixed_size main_form "$main_size"
+check_actions main_form
+check_icon main_form
+close_and_expect_exit main_form
+
+# --- Return on New opens the episode 1 editor ---------------------------------
+
+start_program second_run
+expect_window main "$main_size"
+main_window=$window
+xdotool windowactivate "$main_window" 2>/dev/null || true
+focused() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$main_window" ]]; }
+wait_until focused || fail "the main window did not get the keyboard focus"
+xdotool key Return
+
+# The editor is shown first, then the main window closes: wait for both.
+main_gone() { ! xwininfo -id "$main_window" >/dev/null 2>&1; }
+wait_until main_gone || fail "the main window stayed open after Return on New"
+expect_window "episode 1 editor" "$keen1_size"
+check_fixed_size keen1_form "$keen1_size"
+check_actions keen1_form
+check_icon keen1_form
+close_and_expect_exit keen1_form
+
+echo "PASS: real display"
