@@ -12,8 +12,10 @@
 #include <cstring>
 #include <span>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace quillrank {
 
@@ -75,17 +77,21 @@ bool write_all(QFileDevice &file, const QByteArray &bytes)
     return true;
 }
 
+#ifdef Q_OS_UNIX
 QString system_reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+#endif
 
 // Reads the start of the file into buffer and gives the number of bytes read, or -1
-// with the system's reason. Plain system calls: QFile adds two status look-ups that
-// nearly double the time for a file this small. O_NONBLOCK keeps a pipe that took the
-// file's place after file_exists from holding up the program.
+// with the system's reason.
 qsizetype read_start(const QString &path, std::span<char> buffer, QString &reason)
 {
+#ifdef Q_OS_UNIX
+    // Plain system calls: QFile adds two status look-ups that nearly double the time
+    // for a file this small. O_NONBLOCK keeps a pipe that took the file's place after
+    // file_exists from holding up the program.
     const QByteArray native = QFile::encodeName(path);
     int fd;
     do
@@ -114,6 +120,14 @@ qsizetype read_start(const QString &path, std::span<char> buffer, QString &reaso
         return -1;
     }
     return qsizetype(done);
+#else
+    QFile file(literal_path(path));
+    const qint64 got =
+        file.open(QIODevice::ReadOnly) ? file.read(buffer.data(), qint64(buffer.size())) : -1;
+    if (got < 0)
+        reason = file.errorString();
+    return qsizetype(got);
+#endif
 }
 
 } // namespace
@@ -197,8 +211,8 @@ bool save_scores(const score_table &table, const QString &path, game_kind kind,
 
     // The new file is written beside the old one and replaces it only once it is
     // complete, so a failed save leaves the old file as it was. A short write can
-    // still let commit() succeed, hence the explicit error check before it.
-    // Unbuffered, so that a write cut short shows in write_all and not only at commit.
+    // still let commit() succeed, hence the explicit error check before it; unbuffered,
+    // so that the write cut short is seen by write_all with the system's reason.
     QSaveFile file(literal_path(path));
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                          write_all(file, bytes) && file.flush() &&

@@ -1,0 +1,171 @@
+// load_scores and save_scores on a 204-byte file, each against its floor: a bare
+// open/read/close of the same file, and a bare write to a temporary file, flush to
+// disk and rename over it. The files live in a folder made in the working folder,
+// so run it where score files would live (not on a RAM disk).
+//
+// After the runs it prints each pair as a ratio. Goals: load within 1.5 times the
+// bare read, save within 1.2 times the bare replace.
+
+#include "stuff_module.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace quillrank;
+
+namespace {
+
+struct silent_notifier : notifier {
+    void show_notice(const QString &) override {}
+    void show_warning(const QString &) override {}
+};
+
+struct bench_files {
+    QTemporaryDir dir{QDir::current().filePath(QStringLiteral("bench-files-XXXXXX"))};
+    score_table table;
+    part_states parts{};
+    QByteArray bytes;
+    QString path;
+    QByteArray native_path;
+    QByteArray native_temporary;
+
+    bench_files()
+    {
+        for (int r = 0; r < row_count; ++r) {
+            table.names[r] = QStringLiteral("Player %1").arg(r);
+            table.scores[r] = 100000 - 1000 * r;
+            parts[r] = {r % 2 == 0, r % 3 == 0, true, false};
+        }
+        bytes = encode_scores(table, game_kind::k1, parts);
+        path = dir.filePath(QStringLiteral("SCORES.CK1"));
+        native_path = QFile::encodeName(path);
+        native_temporary = native_path + ".new";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            std::fprintf(stderr, "cannot write %s\n", native_path.constData());
+    }
+};
+
+bench_files *files = nullptr;
+
+void bare_read(benchmark::State &state)
+{
+    char buffer[256];
+    for (auto _ : state) {
+        const int fd = ::open(files->native_path.constData(), O_RDONLY | O_CLOEXEC);
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        if (got != files->bytes.size())
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer);
+    }
+}
+
+void load(benchmark::State &state)
+{
+    silent_notifier notes;
+    score_table table;
+    for (auto _ : state) {
+        if (!load_scores(table, files->path, game_kind::k1, notes))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(table);
+    }
+}
+
+void bare_replace(benchmark::State &state)
+{
+    const QByteArray &bytes = files->bytes;
+    for (auto _ : state) {
+        const int fd = ::open(files->native_temporary.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const bool ok =
+            fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size() &&
+            ::fdatasync(fd) == 0 && ::close(fd) == 0 &&
+            ::rename(files->native_temporary.constData(), files->native_path.constData()) == 0;
+        if (!ok)
+            state.SkipWithError("bare replace failed");
+    }
+}
+
+void save(benchmark::State &state)
+{
+    silent_notifier notes;
+    for (auto _ : state) {
+        if (!save_scores(files->table, files->path, game_kind::k1, files->parts, notes))
+            state.SkipWithError("save failed");
+    }
+}
+
+// The flush to disk makes the replace slow and its time wall-clock, not CPU.
+BENCHMARK(bare_read)->UseRealTime();
+BENCHMARK(load)->UseRealTime();
+BENCHMARK(bare_replace)->UseRealTime();
+BENCHMARK(save)->UseRealTime();
+
+// Prints as usual and keeps each benchmark's time per iteration for the ratios; with
+// repetitions, the median stands for the benchmark.
+class ratio_reporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+
+    // Colours only on a terminal, so that a log stays readable.
+    ratio_reporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.function_name;
+            if (median || (run.run_type == Run::RT_Iteration && !times.contains(name)))
+                times[name] = run.GetAdjustedRealTime();
+        }
+    }
+};
+
+void print_ratio(const ratio_reporter &reporter, const char *label, const std::string &measured,
+                 const std::string &floor, double goal)
+{
+    const auto a = reporter.times.find(measured);
+    const auto b = reporter.times.find(floor);
+    if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
+        return;
+    const double ratio = a->second / b->second;
+    std::printf("%s: %.2f (goal %.1f)%s\n", label, ratio, goal, ratio <= goal ? "" : "  OVER GOAL");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench_files shared;
+    if (!shared.dir.isValid()) {
+        std::fprintf(stderr, "cannot make a folder for the benchmark files\n");
+        return 1;
+    }
+    files = &shared;
+
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    print_ratio(reporter, "load / bare read", "load", "bare_read", 1.5);
+    print_ratio(reporter, "save / bare replace", "save", "bare_replace", 1.2);
+    benchmark::Shutdown();
+    files = nullptr;
+    return 0;
+}

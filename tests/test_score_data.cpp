@@ -1,0 +1,1121 @@
+// The score data against the bytes of real score files: the layout, the reader, the
+// writer, and what a failed load or save leaves behind.
+//
+// When QUILLRANK_FUZZ_SEEDS names a folder, every byte fixture built here is also
+// written there, as seeds for the fuzz target.
+
+#include "code_page.h"
+#include "stuff_module.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace quillrank;
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillrank {
+
+// Lets QCOMPARE print a whole table when two differ.
+char *toString(const score_table &table)
+{
+    QStringList rows;
+    for (int r = 0; r < row_count; ++r) {
+        rows << QStringLiteral("%1: \"%2\" %3 parts %4%5%6%7 cities %8")
+                    .arg(r)
+                    .arg(table.names[r])
+                    .arg(table.scores[r])
+                    .arg(int(table.item1_flags[r]))
+                    .arg(int(table.item2_flags[r]))
+                    .arg(int(table.item3_flags[r]))
+                    .arg(int(table.item4_flags[r]))
+                    .arg(table.cities_saved[r]);
+    }
+    rows << QStringLiteral("new_table %1").arg(int(table.new_table));
+    return qstrdup(rows.join(u'\n').toUtf8().constData());
+}
+
+} // namespace quillrank
+
+namespace {
+
+struct recording_notifier : notifier {
+    QStringList notices;
+    QStringList warnings;
+    void show_notice(const QString &text) override { notices << text; }
+    void show_warning(const QString &text) override { warnings << text; }
+};
+
+// A score file built byte by byte. Offsets are spelled out here rather than taken
+// from the program, so a wrong offset there cannot hide behind the same one here.
+struct image {
+    QByteArray bytes;
+
+    explicit image(qsizetype length = 204) : bytes(length, '\0') {}
+
+    image &put(qsizetype at, QByteArrayView data)
+    {
+        for (qsizetype i = 0; i < data.size(); ++i)
+            bytes[at + i] = data[i];
+        return *this;
+    }
+    image &byte(qsizetype at, int value) { return put(at, QByteArray(1, char(value))); }
+    image &score(int row, std::int32_t value)
+    {
+        const auto v = static_cast<std::uint32_t>(value);
+        const char le[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        return put(4 * row, QByteArrayView(le, 4));
+    }
+    // The raw name field of a row: the name's bytes and whatever the game left after them.
+    image &name(int row, QByteArrayView field) { return put(112 + 13 * row, field); }
+    image &slot(int group_at, int row, int first, int second = 0)
+    {
+        return byte(group_at + 2 * row, first).byte(group_at + 2 * row + 1, second);
+    }
+
+    operator QByteArray() const { return bytes; }
+};
+
+// The four part groups as the file orders them, with the flag each one lands in.
+struct part_group {
+    const char *label;
+    int at;
+    part which;
+};
+constexpr part_group part_groups[] = {
+    {"joystick", 28, joystick},
+    {"car battery", 42, car_battery},
+    {"everclear", 56, everclear},
+    {"vacuum cleaner", 70, vacuum_cleaner},
+};
+
+void set_flags(score_table &table, const part_states &parts)
+{
+    for (int r = 0; r < row_count; ++r) {
+        table.item1_flags[r] = parts[r][joystick];
+        table.item2_flags[r] = parts[r][car_battery];
+        table.item3_flags[r] = parts[r][vacuum_cleaner];
+        table.item4_flags[r] = parts[r][everclear];
+    }
+}
+
+// The item flags as parts, read here rather than through the program's own helper.
+part_states flags_of(const score_table &table)
+{
+    part_states parts{};
+    for (int r = 0; r < row_count; ++r) {
+        parts[r] = {table.item1_flags[r], table.item2_flags[r], table.item3_flags[r],
+                    table.item4_flags[r]};
+    }
+    return parts;
+}
+
+// Empty when the two are equal, else where they first differ.
+QString byte_difference(const QByteArray &actual, const QByteArray &expected)
+{
+    const qsizetype common = std::min(actual.size(), expected.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (actual[i] != expected[i]) {
+            return QStringLiteral("offset %1: %2, expected %3")
+                .arg(i)
+                .arg(quint8(actual[i]), 2, 16, QChar(u'0'))
+                .arg(quint8(expected[i]), 2, 16, QChar(u'0'));
+        }
+    }
+    if (actual.size() != expected.size())
+        return QStringLiteral("length %1, expected %2").arg(actual.size()).arg(expected.size());
+    return {};
+}
+
+#define COMPARE_BYTES(actual, expected)                                                            \
+    do {                                                                                           \
+        const QString diff_ = byte_difference((actual), (expected));                               \
+        QVERIFY2(diff_.isEmpty(), qPrintable(diff_));                                              \
+    } while (false)
+
+// The name a game meant: the bytes before the first zero.
+QByteArray before_zero(const QByteArray &field)
+{
+    const qsizetype zero = field.indexOf('\0');
+    return zero < 0 ? field : field.left(zero);
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+bool write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Hands a fixture to the fuzz target's seed corpus when one is being gathered.
+void offer_seed(const QString &label, const QByteArray &bytes)
+{
+    const QString folder = qEnvironmentVariable("QUILLRANK_FUZZ_SEEDS");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    QString file = label;
+    for (QChar &c : file) {
+        if (!c.isLetterOrNumber())
+            c = u'-';
+    }
+    write_file(folder + u'/' + file, bytes);
+}
+
+// Every entry below a folder with what it holds, to show what a call touched.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString key = QDir(folder).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            entries[key] = "<link> " + info.symLinkTarget().toUtf8();
+        else if (info.isDir())
+            entries[key] = "<folder>";
+        else if (info.isFile())
+            entries[key] = read_file(info.filePath());
+        else
+            entries[key] = "<other>";
+    }
+    return entries;
+}
+
+// A table no load makes, so that whatever a load leaves alone shows.
+score_table sentinel_table()
+{
+    score_table table;
+    for (int r = 0; r < row_count; ++r) {
+        table.names[r] = QStringLiteral("old %1").arg(r);
+        table.scores[r] = 7000 + r;
+        table.item1_flags[r] = r % 2 == 0;
+        table.item2_flags[r] = r % 3 == 0;
+        table.item3_flags[r] = r % 2 == 1;
+        table.item4_flags[r] = r % 3 != 0;
+        table.cities_saved[r] = std::uint8_t(40 + r);
+    }
+    table.new_table = true;
+    return table;
+}
+
+// Whether row r of busy_k1_file has the part of group g (in file order): each group
+// and each row with its own pattern, so that no two can be mixed up unseen.
+bool busy_part(int row, int group)
+{
+    constexpr int held[row_count] = {0b0001, 0b0010, 0b0100, 0b1000, 0b0011, 0b0110, 0b1101};
+    return (held[row] >> group) & 1;
+}
+
+// A file as a game leaves it after a few rounds: every field holds something.
+QByteArray busy_k1_file()
+{
+    image file;
+    for (int r = 0; r < row_count; ++r) {
+        file.score(r, 90000 - 1000 * r).name(r, QByteArray("Row") + char('0' + r));
+        for (int g = 0; g < part_count; ++g)
+            file.slot(part_groups[g].at, r, busy_part(r, g) ? 1 : 0);
+        file.slot(84, r, 200 + r, 9); // not a k1 field, but a reader of k2 would see it
+    }
+    return file;
+}
+
+// Characters the code page holds, from each of its ranges.
+const QString storable_pool = QStringLiteral("ABCXYZabcxyz0189 !\"#~\x7F\x01\x1F") +
+                              QStringLiteral(u"\u00A0\u00E9\u00FF\u00C6\u00DF") +
+                              QStringLiteral(u"\u20AC\u0160\u0178\u2122\u201E\u02DC\u0192") +
+                              QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D");
+
+score_table random_table(quint32 seed, part_states &parts)
+{
+    QRandomGenerator random(seed);
+    score_table table;
+    for (int r = 0; r < row_count; ++r) {
+        const int length = random.bounded(13);
+        for (int i = 0; i < length; ++i)
+            table.names[r].append(storable_pool[random.bounded(int(storable_pool.size()))]);
+        table.scores[r] = static_cast<std::int32_t>(random.generate());
+        table.cities_saved[r] = std::uint8_t(random.bounded(256));
+        for (int p = 0; p < part_count; ++p)
+            parts[r][p] = random.bounded(2) == 1;
+    }
+    return table;
+}
+
+// The table a load of this kind makes from a table saved as that kind.
+score_table as_loaded(score_table table, game_kind kind, const part_states &parts,
+                      const score_table &before)
+{
+    set_flags(table, kind == game_kind::k1 ? parts : flags_of(before));
+    if (kind != game_kind::k2)
+        table.cities_saved = before.cities_saved;
+    table.new_table = before.new_table;
+    return table;
+}
+
+// Lowers the file-size limit for this process; the old limit comes back on scope exit.
+class file_size_limit {
+public:
+    explicit file_size_limit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_limit);
+        old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = old_limit;
+        lowered.rlim_cur = bytes;
+        active = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~file_size_limit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_limit);
+        std::signal(SIGXFSZ, old_handler);
+    }
+    file_size_limit(const file_size_limit &) = delete;
+    file_size_limit &operator=(const file_size_limit &) = delete;
+    bool active = false;
+
+private:
+    rlimit old_limit{};
+    void (*old_handler)(int) = SIG_DFL;
+};
+
+class working_folder {
+public:
+    explicit working_folder(const QString &path) : old(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
+    ~working_folder() { QDir::setCurrent(old); }
+    working_folder(const working_folder &) = delete;
+    working_folder &operator=(const working_folder &) = delete;
+
+private:
+    QString old;
+};
+
+QString system_reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+class score_data_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layout_worked_example();
+    void lengths_and_zero_regions_data();
+    void lengths_and_zero_regions();
+    void score_bytes_data();
+    void score_bytes();
+    void part_groups_both_ways();
+    void part_slot_values_data();
+    void part_slot_values();
+    void cities_slot_data();
+    void cities_slot();
+    void name_fields_data();
+    void name_fields();
+    void short_and_long_files_data();
+    void short_and_long_files();
+    void writer_name_rules_data();
+    void writer_name_rules();
+    void game_like_files_data();
+    void game_like_files();
+    void random_table_round_trip_data();
+    void random_table_round_trip();
+    void tool_file_round_trip_data();
+    void tool_file_round_trip();
+    void every_name_byte_round_trips();
+    void load_replaces_only_its_kind_data();
+    void load_replaces_only_its_kind();
+    void load_failure_data();
+    void load_failure();
+    void load_from_a_pipe_returns();
+    void save_failure_data();
+    void save_failure();
+    void file_exists_cases_data();
+    void file_exists_cases();
+    void literal_path_touches_one_file_data();
+    void literal_path_touches_one_file();
+
+private:
+    QTemporaryDir exists_dir;
+};
+
+// Row 2 of an episode 1 file: "ABC", 500, the joystick and the everclear. Item flags
+// and cities in the table must not leak into the file.
+void score_data_test::layout_worked_example()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    score_table table;
+    table.names[2] = QStringLiteral("ABC");
+    table.scores[2] = 500;
+    table.item2_flags.fill(true);
+    table.item3_flags.fill(true);
+    table.cities_saved.fill(5);
+    part_states parts{};
+    parts[2][joystick] = true;
+    parts[2][everclear] = true;
+
+    const QString path = dir.filePath(QStringLiteral("worked.ck1"));
+    recording_notifier notes;
+    QVERIFY(save_scores(table, path, game_kind::k1, parts, notes));
+    QCOMPARE(notes.notices, QStringList{data_saved_text});
+    QVERIFY(notes.warnings.isEmpty());
+
+    image expected;
+    expected.put(8, "\xF4\x01\x00\x00"_ba)
+        .put(32, "\x01\x00"_ba)
+        .put(46, "\x00\x00"_ba)
+        .put(60, "\x01\x00"_ba)
+        .put(74, "\x00\x00"_ba)
+        .put(88, "\x00\x00"_ba)
+        .put(138, "ABC\0\0\0\0\0\0\0\0\0\0"_ba);
+    const QByteArray written = read_file(path);
+    COMPARE_BYTES(written, expected.bytes);
+    offer_seed(QStringLiteral("worked-example-k1"), written);
+
+    score_table loaded;
+    QVERIFY(load_scores(loaded, path, game_kind::k1, notes));
+    QCOMPARE(loaded.names[2], QStringLiteral("ABC"));
+    QCOMPARE(loaded.scores[2], 500);
+    QCOMPARE(flags_of(loaded), parts);
+    QCOMPARE(notes.notices.last(), data_loaded_text);
+}
+
+void score_data_test::lengths_and_zero_regions_data()
+{
+    QTest::addColumn<game_kind>("kind");
+    QTest::addColumn<int>("length");
+    QTest::newRow("k1") << game_kind::k1 << 204;
+    QTest::newRow("k2") << game_kind::k2 << 204;
+    QTest::newRow("k3") << game_kind::k3 << 203;
+}
+
+// Every field as full as it gets, saved over a longer file: whatever a kind does not
+// carry, the padding, the 13th name bytes and the second slot bytes come out zero.
+void score_data_test::lengths_and_zero_regions()
+{
+    QFETCH(game_kind, kind);
+    QFETCH(int, length);
+
+    score_table table;
+    part_states parts{};
+    for (int r = 0; r < row_count; ++r) {
+        table.names[r] = QStringLiteral("ABCDEFGHIJKL");
+        table.scores[r] = -1;
+        table.cities_saved[r] = 255;
+        parts[r].fill(true);
+    }
+    set_flags(table, parts);
+
+    image expected(length);
+    for (int r = 0; r < row_count; ++r) {
+        expected.score(r, -1).name(r, "ABCDEFGHIJKL");
+        if (kind == game_kind::k1) {
+            for (const part_group &g : part_groups)
+                expected.slot(g.at, r, 1);
+        }
+        if (kind == game_kind::k2)
+            expected.slot(84, r, 255);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full"));
+    QVERIFY(write_file(path, QByteArray(1000, '\xAA')));
+    recording_notifier notes;
+    QVERIFY(save_scores(table, path, kind, parts, notes));
+    const QByteArray written = read_file(path);
+    QCOMPARE(written.size(), length);
+    COMPARE_BYTES(written, expected.bytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("full")});
+}
+
+void score_data_test::score_bytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("score");
+    QTest::newRow("-1") << "\xFF\xFF\xFF\xFF"_ba << -1;
+    QTest::newRow("1000") << "\xE8\x03\x00\x00"_ba << 1000;
+    QTest::newRow("lowest") << "\x00\x00\x00\x80"_ba << std::numeric_limits<int>::min();
+    QTest::newRow("highest") << "\xFF\xFF\xFF\x7F"_ba << std::numeric_limits<int>::max();
+    QTest::newRow("byte order") << "\x01\x02\x03\x04"_ba << 0x04030201;
+}
+
+// Each score both ways, in every row, beside other rows' scores.
+void score_data_test::score_bytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, score);
+    for (int row = 0; row < row_count; ++row) {
+        image file;
+        for (int r = 0; r < row_count; ++r)
+            file.score(r, r == row ? 0 : 11 * (r + 1));
+        file.put(4 * row, bytes);
+        offer_seed(QStringLiteral("score-%1-row%2").arg(QTest::currentDataTag()).arg(row), file);
+
+        score_table table;
+        decode_scores(file.bytes, game_kind::k3, table);
+        for (int r = 0; r < row_count; ++r)
+            QCOMPARE(table.scores[r], r == row ? score : 11 * (r + 1));
+        COMPARE_BYTES(encode_scores(table, game_kind::k1, {}).left(28), file.bytes.left(28));
+    }
+}
+
+// The file keeps the everclear before the vacuum cleaner. Each slot of each group,
+// alone, in both directions.
+void score_data_test::part_groups_both_ways()
+{
+    for (const part_group &g : part_groups) {
+        for (int row = 0; row < row_count; ++row) {
+            const QString where = QStringLiteral("%1, row %2").arg(g.label).arg(row);
+            part_states parts{};
+            parts[row][g.which] = true;
+            const QByteArray expected = image().slot(g.at, row, 1);
+            const QString diff = byte_difference(encode_scores({}, game_kind::k1, parts), expected);
+            QVERIFY2(diff.isEmpty(), qPrintable(where + u": "_s + diff));
+
+            score_table table;
+            decode_scores(expected, game_kind::k1, table);
+            QVERIFY2(flags_of(table) == parts, qPrintable(where));
+        }
+    }
+}
+
+void score_data_test::part_slot_values_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("00 00") << 0x00 << 0x00 << false;
+    QTest::newRow("01 00") << 0x01 << 0x00 << true;
+    QTest::newRow("02 00") << 0x02 << 0x00 << false;
+    QTest::newRow("FF 00") << 0xFF << 0x00 << false;
+    QTest::newRow("01 05") << 0x01 << 0x05 << true;
+    QTest::newRow("00 01") << 0x00 << 0x01 << false;
+}
+
+// Only a first byte of exactly 1 means the part; the second byte means nothing.
+void score_data_test::part_slot_values()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, present);
+    image file;
+    for (const part_group &g : part_groups) {
+        for (int r = 0; r < row_count; ++r)
+            file.slot(g.at, r, first, second);
+    }
+    offer_seed(QStringLiteral("slots-%1").arg(QTest::currentDataTag()), file);
+    score_table table;
+    decode_scores(file.bytes, game_kind::k1, table);
+    part_states expected;
+    for (auto &row : expected)
+        row.fill(present);
+    QCOMPARE(flags_of(table), expected);
+}
+
+void score_data_test::cities_slot_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("cities");
+    QTest::newRow("8 in row 3") << 3 << 8;
+    QTest::newRow("200 in row 0") << 0 << 200;
+    QTest::newRow("255 in row 6") << 6 << 255;
+}
+
+// Cities pass unchanged both ways; the slot's second byte is neither read nor written.
+void score_data_test::cities_slot()
+{
+    QFETCH(int, row);
+    QFETCH(int, cities);
+    score_table table;
+    table.cities_saved[row] = std::uint8_t(cities);
+    const QByteArray expected = image().slot(84, row, cities);
+    COMPARE_BYTES(encode_scores(table, game_kind::k2, {}), expected);
+
+    const QByteArray file = image().slot(84, row, cities, 0x33);
+    offer_seed(QStringLiteral("cities-%1").arg(QTest::currentDataTag()), file);
+    score_table loaded;
+    decode_scores(file, game_kind::k2, loaded);
+    for (int r = 0; r < row_count; ++r)
+        QCOMPARE(int(loaded.cities_saved[r]), r == row ? cities : 0);
+}
+
+void score_data_test::name_fields_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("zero first, old letters after") << "\0ORTENSIA\0\0\0\0"_ba << QString();
+    QTest::newRow("41 42 00 43 44") << "AB\0CD\0\0\0\0\0\0\0\0"_ba << QStringLiteral("AB");
+    QTest::newRow("leftover tail") << "JUNE\0HOLT\0\0\0\0"_ba << QStringLiteral("JUNE");
+    QTest::newRow("12 letters, zero 13th") << "FREDERICKSON\0"_ba << QStringLiteral("FREDERICKSON");
+    QTest::newRow("12 letters, letter 13th")
+        << "ABCDEFGHIJKLM"_ba << QStringLiteral("ABCDEFGHIJKL");
+    QTest::newRow("13 bytes FF") << QByteArray(13, '\xFF') << QString(12, QChar(0xFF));
+    QTest::newRow("one letter") << "Q\0\0\0\0\0\0\0\0\0\0\0\0"_ba << QStringLiteral("Q");
+    QTest::newRow("code page")
+        << "\x80\x81\x8D\x8F\x90\x9D\x9F\xE9\x01 \x7F\0\0"_ba
+        << QStringLiteral(u"\u20AC\u0081\u008D\u008F\u0090\u009D\u0178\u00E9\u0001 \u007F");
+}
+
+// A field's bytes, put in every row in turn, with every other row holding a
+// 12-letter name right up to its 13th byte.
+void score_data_test::name_fields()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, name);
+    for (int row = 0; row < row_count; ++row) {
+        image file;
+        for (int r = 0; r < row_count; ++r)
+            file.name(r, "MNOPQRSTUVWX\x01");
+        file.name(row, field);
+        offer_seed(QStringLiteral("name-%1-row%2").arg(QTest::currentDataTag()).arg(row), file);
+
+        score_table table = sentinel_table();
+        decode_scores(file.bytes, game_kind::k3, table);
+        for (int r = 0; r < row_count; ++r) {
+            QCOMPARE(table.names[r], r == row ? name : QStringLiteral("MNOPQRSTUVWX"));
+            QVERIFY(!table.names[r].contains(QChar(0)));
+        }
+    }
+}
+
+void score_data_test::short_and_long_files_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("same_as");
+
+    const QByteArray full = image().score(0, 1234).name(0, "ALPHA").name(6, "OMEGALONGEST");
+    QTest::newRow("empty") << QByteArray() << image().bytes;
+    QTest::newRow("half a score") << "\x10\x27"_ba << image().score(0, 10000).bytes;
+    QTest::newRow("cut inside a name")
+        << full.left(114) << image().score(0, 1234).name(0, "AL").bytes;
+    QTest::newRow("ends after the last read byte") << full.left(202) << full;
+    QTest::newRow("k3 length") << full.left(203) << full;
+    QTest::newRow("long tail of junk") << full + QByteArray(1 << 16, '\x7A') << full;
+}
+
+// Missing bytes count as zero, and nothing past the last name byte is read.
+void score_data_test::short_and_long_files()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, same_as);
+    offer_seed(QStringLiteral("length-%1").arg(QTest::currentDataTag()), file.left(4096));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scores"));
+    QVERIFY(write_file(path, file));
+    for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+        score_table loaded = sentinel_table();
+        score_table expected = sentinel_table();
+        decode_scores(same_as, kind, expected);
+        recording_notifier notes;
+        QVERIFY(load_scores(loaded, path, kind, notes));
+        QCOMPARE(loaded, expected);
+        QCOMPARE(notes.notices, QStringList{data_loaded_text});
+    }
+}
+
+void score_data_test::writer_name_rules_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("empty") << QString() << QByteArray(13, '\0');
+    QTest::newRow("12 letters") << QStringLiteral("ABCDEFGHIJKL") << "ABCDEFGHIJKL\0"_ba;
+    QTest::newRow("too long") << QStringLiteral("ABCDEFGHIJKLMNOP") << "ABCDEFGHIJKL\0"_ba;
+    QTest::newRow("no code") << QStringLiteral(u"a\u4E2Db\u0080") << "a?b?\0\0\0\0\0\0\0\0\0"_ba;
+    QTest::newRow("outside the BMP")
+        << QStringLiteral(u"x\U0001F600y") << "x?y\0\0\0\0\0\0\0\0\0\0"_ba;
+    QTest::newRow("13 characters, last outside the BMP")
+        << QStringLiteral(u"ABCDEFGHIJKL\U0001F600") << "ABCDEFGHIJKL\0"_ba;
+    QTest::newRow("zero character")
+        << QStringLiteral(u"ab") + QChar(0) + u"cd"_s << "ab?cd\0\0\0\0\0\0\0\0"_ba;
+    QTest::newRow("code page") << QStringLiteral(u"\u20AC\u0178\u00E9\u2122\u0090")
+                               << "\x80\x9F\xE9\x99\x90\0\0\0\0\0\0\0\0"_ba;
+}
+
+// A name takes at most 12 bytes, never a zero byte, and '?' where the code page
+// has no code; the field's other bytes stay zero.
+void score_data_test::writer_name_rules()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, field);
+    score_table table;
+    table.names[5] = name;
+    for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+        const QByteArray bytes = encode_scores(table, kind, {});
+        COMPARE_BYTES(bytes.mid(112 + 13 * 5, 13), field);
+        COMPARE_BYTES(bytes.mid(112 + 13 * 6), QByteArray(bytes.size() - 190, '\0'));
+    }
+}
+
+void score_data_test::game_like_files_data()
+{
+    QTest::addColumn<game_kind>("kind");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<score_table>("table");
+    QTest::addColumn<QByteArray>("saved");
+
+    {
+        // The table a game makes when there is no score file: one score, names repeating.
+        const char *names[] = {"Ada", "Bertrand", "Cy!", "Ada", "Bertrand", "Cy!", "Ada"};
+        image file(203);
+        score_table table;
+        for (int r = 0; r < row_count; ++r) {
+            file.score(r, 100).name(r, names[r]);
+            table.names[r] = QString::fromLatin1(names[r]);
+            table.scores[r] = 100;
+        }
+        QTest::newRow("k3 fresh table") << game_kind::k3 << file.bytes << table << file.bytes;
+    }
+    {
+        // Rows pushed down by a zero-terminated copy: an empty name over "SOLDE", and
+        // "ISOLDE" over the tail of an older, longer name.
+        const std::int32_t scores[] = {250000, 120500, 99000, 98000, 65000, 43000, 12000};
+        const QByteArray fields[] = {"ISOLDE"_ba, "ISOLDE"_ba, "\0SOLDE"_ba,      "ISOLDE"_ba,
+                                     "ISOLDE"_ba, "ISOLDE"_ba, "ISOLDE\0INGER"_ba};
+        image file, saved;
+        score_table table;
+        part_states parts{};
+        for (int r = 0; r < row_count; ++r) {
+            const QByteArray name = before_zero(fields[r]);
+            file.score(r, scores[r]).name(r, fields[r]);
+            saved.score(r, scores[r]).name(r, name);
+            table.scores[r] = scores[r];
+            table.names[r] = QString::fromLatin1(name);
+            for (const part_group &g : part_groups) {
+                parts[r][g.which] = (r * 5 + g.at) % 4 < 2;
+                file.slot(g.at, r, parts[r][g.which]);
+                saved.slot(g.at, r, parts[r][g.which]);
+            }
+        }
+        set_flags(table, parts);
+        QTest::newRow("k1 parts and leftovers")
+            << game_kind::k1 << file.bytes << table << saved.bytes;
+    }
+    {
+        // 12-letter names up to the 13th byte, a cities count, letters after a zero.
+        image file, saved;
+        score_table table;
+        const QByteArray fields[] = {"LONGESTNAMES"_ba, "ANOTHERTWELV"_ba, "SHORT\0e"_ba,
+                                     "Ada\0e"_ba,       "Bertrand"_ba,     "Cy!"_ba,
+                                     "Ada\0e"_ba};
+        const std::int32_t scores[] = {148000, 41100, 4600, 100, 100, 100, 100};
+        for (int r = 0; r < row_count; ++r) {
+            const QByteArray name = before_zero(fields[r]);
+            file.score(r, scores[r]).name(r, fields[r]);
+            saved.score(r, scores[r]).name(r, name);
+            table.scores[r] = scores[r];
+            table.names[r] = QString::fromLatin1(name);
+        }
+        file.slot(84, 0, 2);
+        saved.slot(84, 0, 2);
+        table.cities_saved[0] = 2;
+        QTest::newRow("k2 long names and cities")
+            << game_kind::k2 << file.bytes << table << saved.bytes;
+    }
+}
+
+// Files shaped like the games' own: they read as the game meant them, and saving
+// them again writes the same rows with the leftovers cleared.
+void score_data_test::game_like_files()
+{
+    QFETCH(game_kind, kind);
+    QFETCH(QByteArray, file);
+    QFETCH(score_table, table);
+    QFETCH(QByteArray, saved);
+    offer_seed(QStringLiteral("game-like-%1").arg(QTest::currentDataTag()), file);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("GAME.CKx"));
+    QVERIFY(write_file(path, file));
+    recording_notifier notes;
+    score_table loaded;
+    QVERIFY(file_exists(path));
+    QVERIFY(load_scores(loaded, path, kind, notes));
+    QCOMPARE(loaded, table);
+
+    QVERIFY(save_scores(loaded, path, kind, parts_from_flags(loaded), notes));
+    COMPARE_BYTES(read_file(path), saved);
+    QCOMPARE(notes.notices, (QStringList{data_loaded_text, data_saved_text}));
+    QVERIFY(notes.warnings.isEmpty());
+}
+
+void score_data_test::random_table_round_trip_data()
+{
+    QTest::addColumn<game_kind>("kind");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("k1") << game_kind::k1 << 0x6b31u;
+    QTest::newRow("k2") << game_kind::k2 << 0x6b32u;
+    QTest::newRow("k3") << game_kind::k3 << 0x6b33u;
+}
+
+// A table saved and loaded comes back as it was, in the fields the kind carries.
+void score_data_test::random_table_round_trip()
+{
+    QFETCH(game_kind, kind);
+    QFETCH(quint32, seed);
+    part_states parts{};
+    const score_table table = random_table(seed, parts);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("random"));
+    recording_notifier notes;
+    QVERIFY(save_scores(table, path, kind, parts, notes));
+    offer_seed(QStringLiteral("random-%1").arg(QTest::currentDataTag()), read_file(path));
+
+    const score_table before = sentinel_table();
+    score_table loaded = before;
+    QVERIFY(load_scores(loaded, path, kind, notes));
+    QCOMPARE(loaded, as_loaded(table, kind, parts, before));
+}
+
+void score_data_test::tool_file_round_trip_data()
+{
+    QTest::addColumn<game_kind>("kind");
+    QTest::newRow("k1") << game_kind::k1;
+    QTest::newRow("k2") << game_kind::k2;
+    QTest::newRow("k3") << game_kind::k3;
+}
+
+// A file this program wrote, loaded and saved again (episode 1 with the boxes the
+// editor would show after the load), is the same file byte for byte.
+void score_data_test::tool_file_round_trip()
+{
+    QFETCH(game_kind, kind);
+    part_states parts{};
+    const score_table table = random_table(0x5eedu + quint32(kind), parts);
+
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    recording_notifier notes;
+    QVERIFY(save_scores(table, first, kind, parts, notes));
+
+    score_table loaded = sentinel_table();
+    QVERIFY(load_scores(loaded, first, kind, notes));
+    const part_states shown = kind == game_kind::k1 ? parts_from_flags(loaded) : part_states{};
+    QVERIFY(save_scores(loaded, second, kind, shown, notes));
+    COMPARE_BYTES(read_file(second), read_file(first));
+}
+
+// Every byte 1 to 255 reads as one character and is written back as that byte.
+void score_data_test::every_name_byte_round_trips()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bytes"));
+    for (int first = 1; first <= 255; first += row_count * 12) {
+        image file(203);
+        int next = first;
+        for (int r = 0; r < row_count && next <= 255; ++r) {
+            QByteArray field;
+            for (int i = 0; i < 12 && next <= 255; ++i)
+                field.append(char(next++));
+            file.name(r, field);
+        }
+        offer_seed(QStringLiteral("name-bytes-from-%1").arg(first), file);
+        QVERIFY(write_file(path, file));
+
+        recording_notifier notes;
+        score_table table;
+        QVERIFY(load_scores(table, path, game_kind::k3, notes));
+        int characters = 0;
+        for (const QString &name : table.names) {
+            characters += int(name.size());
+            for (const QChar c : name)
+                QVERIFY2(code_page::can_store(c.unicode()),
+                         qPrintable(QString::number(c.unicode())));
+        }
+        QCOMPARE(characters, next - first);
+        QVERIFY(save_scores(table, path, game_kind::k3, {}, notes));
+        COMPARE_BYTES(read_file(path), file.bytes);
+    }
+}
+
+void score_data_test::load_replaces_only_its_kind_data()
+{
+    QTest::addColumn<game_kind>("kind");
+    QTest::newRow("k1") << game_kind::k1;
+    QTest::newRow("k2") << game_kind::k2;
+    QTest::newRow("k3 (an episode 1 file)") << game_kind::k3;
+}
+
+// Names and scores always; the parts only for k1, the cities only for k2; never
+// new_table. The file holds parts and cities, both unlike those of the old table.
+void score_data_test::load_replaces_only_its_kind()
+{
+    QFETCH(game_kind, kind);
+    const QByteArray file = busy_k1_file();
+    offer_seed(QStringLiteral("busy-k1"), file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("busy.ck1"));
+    QVERIFY(write_file(path, file));
+
+    const score_table before = sentinel_table();
+    score_table expected = before;
+    part_states file_parts{};
+    for (int r = 0; r < row_count; ++r) {
+        expected.names[r] = QStringLiteral("Row%1").arg(r);
+        expected.scores[r] = 90000 - 1000 * r;
+        if (kind == game_kind::k2)
+            expected.cities_saved[r] = std::uint8_t(200 + r);
+        for (int g = 0; g < part_count; ++g)
+            file_parts[r][part_groups[g].which] = busy_part(r, g);
+    }
+    QVERIFY(file_parts != flags_of(before));
+    if (kind == game_kind::k1)
+        set_flags(expected, file_parts);
+
+    for (bool new_table : {true, false}) {
+        score_table loaded = before;
+        loaded.new_table = new_table;
+        expected.new_table = new_table;
+        recording_notifier notes;
+        QVERIFY(load_scores(loaded, path, kind, notes));
+        QCOMPARE(loaded, expected);
+        QCOMPARE(notes.notices, QStringList{data_loaded_text});
+        QVERIFY(notes.warnings.isEmpty());
+    }
+}
+
+void score_data_test::load_failure_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("vanished") << QStringLiteral("gone.ck1") << false << ENOENT;
+    QTest::newRow("a folder") << QStringLiteral("folder.ck1") << true << EISDIR;
+    QTest::newRow("under a file") << QStringLiteral("plain/scores.ck1") << false << ENOTDIR;
+}
+
+// A load that cannot read leaves the table exactly as it was and says why.
+void score_data_test::load_failure()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, folder);
+    QFETCH(int, reason);
+    QTemporaryDir dir;
+    QVERIFY(write_file(dir.filePath(QStringLiteral("plain")), busy_k1_file()));
+    const QString path = dir.filePath(entry);
+    if (folder)
+        QVERIFY(QDir().mkpath(path));
+    QVERIFY(!file_exists(path));
+
+    for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+        score_table table = sentinel_table();
+        recording_notifier notes;
+        QVERIFY(!load_scores(table, path, kind, notes));
+        QCOMPARE(table, sentinel_table());
+        QVERIFY(notes.notices.isEmpty());
+        QCOMPARE(notes.warnings.size(), 1);
+        QVERIFY2(notes.warnings[0].contains(path), qPrintable(notes.warnings[0]));
+        QVERIFY2(notes.warnings[0].contains(system_reason(reason)), qPrintable(notes.warnings[0]));
+    }
+}
+
+// A pipe put where the file was after file_exists: the load must come back (with
+// whatever it read) rather than wait for a writer that never comes.
+void score_data_test::load_from_a_pipe_returns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    score_table table = sentinel_table();
+    recording_notifier notes;
+    load_scores(table, path, game_kind::k1, notes);
+    QCOMPARE(notes.notices.size() + notes.warnings.size(), 1);
+}
+
+enum class blocker { folder_at_path, missing_folder, under_a_file, cut_short };
+
+void score_data_test::save_failure_data()
+{
+    QTest::addColumn<blocker>("what");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("a folder at the path")
+        << blocker::folder_at_path << QStringLiteral("taken.ck1") << 0;
+    QTest::newRow("missing folder")
+        << blocker::missing_folder << QStringLiteral("nowhere/new.ck1") << ENOENT;
+    QTest::newRow("under a regular file")
+        << blocker::under_a_file << QStringLiteral("old.ck1/new.ck1") << ENOTDIR;
+    QTest::newRow("write cut short") << blocker::cut_short << QStringLiteral("old.ck1") << EFBIG;
+}
+
+// A save that fails says so, with the path and the system's reason, and leaves the
+// folder exactly as it was: old file intact, no temporary file.
+void score_data_test::save_failure()
+{
+    QFETCH(blocker, what);
+    QFETCH(QString, entry);
+    QFETCH(int, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray old_file = busy_k1_file();
+    QVERIFY(write_file(dir.filePath(QStringLiteral("old.ck1")), old_file));
+    const QString path = dir.filePath(entry);
+    if (what == blocker::folder_at_path) {
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(write_file(path + u"/inside"_s, "kept"));
+    }
+    const auto before = snapshot(dir.path());
+
+    part_states parts{};
+    const score_table table = random_table(17, parts);
+    for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+        recording_notifier notes;
+        bool saved = true;
+        {
+            // The limit sits below the file's length, so the write is cut in the middle.
+            std::optional<file_size_limit> limit;
+            if (what == blocker::cut_short) {
+                limit.emplace(100);
+                QVERIFY(limit->active);
+            }
+            saved = save_scores(table, path, kind, parts, notes);
+        }
+        QVERIFY(!saved);
+        QVERIFY2(!notes.notices.contains(data_saved_text), qPrintable(notes.notices.join(u',')));
+        QCOMPARE(notes.warnings.size(), 1);
+        const QString warning = notes.warnings[0];
+        QVERIFY2(warning.contains(path), qPrintable(warning));
+        if (reason != 0)
+            QVERIFY2(warning.contains(system_reason(reason)), qPrintable(warning));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+    COMPARE_BYTES(read_file(dir.filePath(QStringLiteral("old.ck1"))), old_file);
+}
+
+void score_data_test::file_exists_cases_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("exists");
+    QVERIFY(exists_dir.isValid());
+    const QDir dir(exists_dir.path());
+    const auto file = [&](const QString &name) {
+        QVERIFY(write_file(dir.filePath(name), busy_k1_file()));
+    };
+    file(QStringLiteral("plain.ck1"));
+    file(QStringLiteral("a1b"));
+    file(QStringLiteral("axb"));
+    file(QStringLiteral("lit*er?al"));
+    QVERIFY(write_file(dir.filePath(QStringLiteral("empty")), {}));
+    QVERIFY(dir.mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600),
+             0);
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("plain.ck1")),
+                        dir.filePath(QStringLiteral("to-file"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("folder")),
+                        dir.filePath(QStringLiteral("to-folder"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")),
+                        dir.filePath(QStringLiteral("dangling"))));
+
+    QTest::newRow("regular file") << dir.filePath(QStringLiteral("plain.ck1")) << true;
+    QTest::newRow("empty file") << dir.filePath(QStringLiteral("empty")) << true;
+    QTest::newRow("link to a file") << dir.filePath(QStringLiteral("to-file")) << true;
+    QTest::newRow("nothing there") << dir.filePath(QStringLiteral("gone")) << false;
+    QTest::newRow("folder") << dir.filePath(QStringLiteral("folder")) << false;
+    QTest::newRow("folder, trailing slash") << dir.filePath(QStringLiteral("folder/")) << false;
+    QTest::newRow("link to a folder") << dir.filePath(QStringLiteral("to-folder")) << false;
+    QTest::newRow("dangling link") << dir.filePath(QStringLiteral("dangling")) << false;
+    QTest::newRow("pipe") << dir.filePath(QStringLiteral("pipe")) << false;
+    QTest::newRow("device") << QStringLiteral("/dev/null") << false;
+    QTest::newRow("empty path") << QString() << false;
+    QTest::newRow("* matching a file") << dir.filePath(QStringLiteral("a*b")) << false;
+    QTest::newRow("? matching a file") << dir.filePath(QStringLiteral("a?b")) << false;
+    QTest::newRow("* and ? in a real name") << dir.filePath(QStringLiteral("lit*er?al")) << true;
+    QTest::newRow("file name after a file") << dir.filePath(QStringLiteral("plain.ck1/x")) << false;
+}
+
+void score_data_test::file_exists_cases()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, exists);
+    QCOMPARE(file_exists(path), exists);
+}
+
+void score_data_test::literal_path_touches_one_file_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks") << QStringLiteral("my scores.ck1");
+    QTest::newRow("blanks around") << QStringLiteral("  padded  ");
+    QTest::newRow("*") << QStringLiteral("*");
+    QTest::newRow("?") << QStringLiteral("?");
+    QTest::newRow("* and ?") << QStringLiteral("a*b?.ck1");
+    QTest::newRow("letters beyond ASCII") << QStringLiteral(u"Pokal für Jürgen ✓ 得分.ck2");
+    QTest::newRow("all at once") << QStringLiteral(u"  nöël *? ");
+    QTest::newRow("leading colon") << QStringLiteral(":scores.ck1");
+    QTest::newRow("leading tilde") << QStringLiteral("~");
+}
+
+// Saving, finding and loading a path with blanks, wildcards or letters beyond ASCII
+// involves that one file and no other, whether it is new or replaced.
+void score_data_test::literal_path_touches_one_file()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Files a pattern, a trim or a change of case would reach instead.
+    const QStringList decoys = {QStringLiteral("my"),
+                                QStringLiteral("scores.ck1"),
+                                QStringLiteral("padded"),
+                                QStringLiteral("axbz.ck1"),
+                                QStringLiteral("ab.ck1"),
+                                QStringLiteral("x"),
+                                QStringLiteral("Pokal fur Jurgen.ck2"),
+                                QStringLiteral("nöël"),
+                                QStringLiteral("  NÖËL *? ")};
+    for (const QString &decoy : decoys)
+        QVERIFY(write_file(dir.filePath(decoy), "decoy " + decoy.toUtf8()));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+
+    // Through the working folder too, where a path is as bare as the user typed it.
+    const working_folder in(dir.path());
+    const QString full = dir.path() + u'/' + name; // filePath() reads ":..." as a resource
+    for (const QString &path : {full, name}) {
+        for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+            auto expected = snapshot(dir.path());
+            part_states parts{};
+            const score_table table = random_table(quint32(kind) * 31 + 5, parts);
+            recording_notifier notes;
+            QVERIFY(save_scores(table, path, kind, parts, notes));
+            expected[name] = encode_scores(table, kind, parts);
+            QCOMPARE(snapshot(dir.path()), expected);
+
+            QVERIFY(file_exists(path));
+            score_table loaded;
+            QVERIFY(load_scores(loaded, path, kind, notes));
+            QCOMPARE(loaded, as_loaded(table, kind, parts, score_table{}));
+            QCOMPARE(snapshot(dir.path()), expected);
+            QCOMPARE(notes.notices, (QStringList{data_saved_text, data_loaded_text}));
+            QVERIFY2(notes.warnings.isEmpty(), qPrintable(notes.warnings.join(u'\n')));
+        }
+        QVERIFY(QFile::remove(full));
+    }
+}
+
+QTEST_GUILESS_MAIN(score_data_test)
+#include "test_score_data.moc"
