@@ -105,6 +105,16 @@ inline void when_modal_opens(std::function<void(QWidget *)> act, int deadline_ms
     timer->start(10);
 }
 
+// A control's design name, with its index for arrays: "name_box(3)".
+inline QString describe(QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    const QVariant index = w->property("index");
+    return w->objectName() +
+           (index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString());
+}
+
 // Shows a window and waits until it has the keyboard focus.
 inline bool show_active(QWidget *window)
 {

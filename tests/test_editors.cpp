@@ -10,6 +10,7 @@
 #include "keen3_form.h"
 #include "score_text.h"
 #include "stuff_module.h"
+#include "table_printing.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -28,29 +29,6 @@
 
 using namespace quillrank;
 using namespace quillrank::testing;
-
-namespace quillrank {
-
-// Lets QCOMPARE print a whole table when two differ.
-char *toString(const score_table &table)
-{
-    QStringList rows;
-    for (int r = 0; r < row_count; ++r) {
-        rows << QStringLiteral("%1: \"%2\" %3 parts %4%5%6%7 cities %8")
-                    .arg(r)
-                    .arg(table.names[r])
-                    .arg(table.scores[r])
-                    .arg(int(table.item1_flags[r]))
-                    .arg(int(table.item2_flags[r]))
-                    .arg(int(table.item3_flags[r]))
-                    .arg(int(table.item4_flags[r]))
-                    .arg(table.cities_saved[r]);
-    }
-    rows << QStringLiteral("new_table %1").arg(int(table.new_table));
-    return qstrdup(rows.join(u'\n').toUtf8().constData());
-}
-
-} // namespace quillrank
 
 namespace {
 
@@ -106,15 +84,6 @@ QScrollBar *cities_scroll(QWidget *w, int row)
 QLabel *cities_label(QWidget *w, int row)
 {
     return control<QLabel>(w, "cities_label", row);
-}
-
-QString describe(QWidget *w)
-{
-    if (!w)
-        return QStringLiteral("(none)");
-    const QVariant index = w->property("index");
-    return w->objectName() +
-           (index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString());
 }
 
 // Types text as key presses that carry it, one character (not one QChar) each;

@@ -6,6 +6,7 @@
 
 #include "code_page.h"
 #include "stuff_module.h"
+#include "table_printing.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,29 +26,6 @@
 
 using namespace quillrank;
 using namespace Qt::Literals::StringLiterals;
-
-namespace quillrank {
-
-// Lets QCOMPARE print a whole table when two differ.
-char *toString(const score_table &table)
-{
-    QStringList rows;
-    for (int r = 0; r < row_count; ++r) {
-        rows << QStringLiteral("%1: \"%2\" %3 parts %4%5%6%7 cities %8")
-                    .arg(r)
-                    .arg(table.names[r])
-                    .arg(table.scores[r])
-                    .arg(int(table.item1_flags[r]))
-                    .arg(int(table.item2_flags[r]))
-                    .arg(int(table.item3_flags[r]))
-                    .arg(int(table.item4_flags[r]))
-                    .arg(table.cities_saved[r]);
-    }
-    rows << QStringLiteral("new_table %1").arg(int(table.new_table));
-    return qstrdup(rows.join(u'\n').toUtf8().constData());
-}
-
-} // namespace quillrank
 
 namespace {
 

@@ -89,15 +89,6 @@ QWidget *focused()
     return QApplication::focusWidget();
 }
 
-QString describe(QWidget *w)
-{
-    if (!w)
-        return QStringLiteral("(none)");
-    const QVariant index = w->property("index");
-    return w->objectName() +
-           (index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString());
-}
-
 // Presses Tab from the current focus and returns the names it passes through.
 QStringList tab_chain(QWidget *window, int presses)
 {

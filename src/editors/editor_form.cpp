@@ -61,8 +61,7 @@ void editor_form::set_tab_chain(std::span<QWidget *const> before_cells,
     chain.insert(chain.end(), score_box_.begin(), score_box_.end());
     chain.insert(chain.end(), after_cells.begin(), after_cells.end());
     chain.insert(chain.end(), {file_path_, save_button_, main_button_});
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    set_tab_order(chain);
 }
 
 void editor_form::filter_names()

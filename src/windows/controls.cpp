@@ -102,6 +102,12 @@ QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
     return bar;
 }
 
+void set_tab_order(std::span<QWidget *const> chain)
+{
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 void centre_on_screen(QWidget *window)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();

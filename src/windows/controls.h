@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include <span>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +50,9 @@ area_check_box *make_check_box(const app_context &ctx, QWidget *container,
 QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
                             const control_design &design, int index,
                             const QString &accessible_name);
+
+// Makes Tab move through the controls in this order.
+void set_tab_order(std::span<QWidget *const> chain);
 
 // The conventions every window but the about box shares: caption "Quillrank",
 // fixed client size from the design, minimise and close but no maximise, centred

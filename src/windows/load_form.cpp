@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
 namespace quillrank {
 
 namespace {
@@ -44,11 +46,11 @@ load_form::load_form(app_context &ctx) : ctx_(ctx)
     load_button_ = make_button(ctx, frame1, design_of(d, "load_button"));
     main_button_ = make_button(ctx, this, design_of(d, "main_button"));
 
-    for (int i = 1; i < choice_count; ++i)
-        QWidget::setTabOrder(keen_option_->button(i - 1), keen_option_->button(i));
-    QWidget::setTabOrder(keen_option_->button(choice_count - 1), file_path_);
-    QWidget::setTabOrder(file_path_, load_button_);
-    QWidget::setTabOrder(load_button_, main_button_);
+    std::vector<QWidget *> chain;
+    for (QAbstractButton *option : keen_option_->buttons())
+        chain.push_back(option);
+    chain.insert(chain.end(), {file_path_, load_button_, main_button_});
+    set_tab_order(chain);
 
     connect(load_button_, &QPushButton::clicked, this, &load_form::on_load_button_click);
     connect(main_button_, &QPushButton::clicked, this, &load_form::on_main_button_click);

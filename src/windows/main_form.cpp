@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <vector>
+
 namespace quillrank {
 
 namespace {
@@ -43,12 +45,11 @@ main_form::main_form(app_context &ctx) : ctx_(ctx)
     about_button_ = make_button(ctx, this, design_of(d, "about_button"));
     exit_button_ = make_button(ctx, this, design_of(d, "exit_button"));
 
-    QWidget::setTabOrder(new_button_, keen_option_->button(0));
-    for (int i = 1; i < choice_count; ++i)
-        QWidget::setTabOrder(keen_option_->button(i - 1), keen_option_->button(i));
-    QWidget::setTabOrder(keen_option_->button(choice_count - 1), load_button_);
-    QWidget::setTabOrder(load_button_, about_button_);
-    QWidget::setTabOrder(about_button_, exit_button_);
+    std::vector<QWidget *> chain{new_button_};
+    for (QAbstractButton *option : keen_option_->buttons())
+        chain.push_back(option);
+    chain.insert(chain.end(), {load_button_, about_button_, exit_button_});
+    set_tab_order(chain);
 
     connect(new_button_, &QPushButton::clicked, this, &main_form::on_new_button_click);
     connect(load_button_, &QPushButton::clicked, this, &main_form::on_load_button_click);
