@@ -9,12 +9,8 @@ set -euo pipefail
 
 build=$1 app_id=$2
 
-for tool in desktop-file-validate appstreamcli; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing; scripts/install-deps run test installs it (see packages.txt)"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/script_support.sh"
+require_tools desktop-file-validate appstreamcli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -13,10 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/script_support.sh"
 
 "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$work/install.log" || {
     cat "$work/install.log" >&2

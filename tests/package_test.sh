@@ -9,20 +9,11 @@ set -euo pipefail
 
 build=$1 version=$2 app_id=$3
 
-for tool in "${CPACK:-cpack}" dpkg-deb dpkg-shlibdeps file timeout; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing; scripts/install-deps run test installs it (see packages.txt)"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/script_support.sh"
+require_tools "${CPACK:-cpack}" dpkg-deb dpkg-shlibdeps file timeout
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || {
     cat "$work/cpack.log" >&2

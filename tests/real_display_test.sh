@@ -15,12 +15,8 @@ set -euo pipefail
 program=$1
 design_sizes=$2
 
-for tool in Xvfb openbox xdotool xprop xwininfo wmctrl; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing; scripts/install-deps run test installs it (see packages.txt)"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/script_support.sh"
+require_tools Xvfb openbox xdotool xprop xwininfo wmctrl
 
 # Every wait is bounded; this is only how long a failure takes to be reported.
 patience=60
