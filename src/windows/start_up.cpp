@@ -1,7 +1,13 @@
 #include "start_up.h"
 
+#include "window_design.h"
+#include "window_flow.h"
+
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+#include <QWidget>
 
 namespace quillrank {
 
@@ -10,7 +16,30 @@ void set_up_application(QApplication &app)
     QApplication::setApplicationName(QStringLiteral("Quillrank"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLRANK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillrank"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/quillrank/quillrank.png")));
+    // Read as PNG straight away: letting Qt guess the format loads every image plugin.
+    QImageReader icon(QStringLiteral(":/quillrank/quillrank.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    app.setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+}
+
+namespace {
+
+// The scale needs the application's font, so the application is set up first.
+double set_up_and_scale(QApplication &app)
+{
+    set_up_application(app);
+    return choose_twips_scale(QApplication::font());
+}
+
+} // namespace
+
+program::program(QApplication &app) : ctx_{table_, messages_, set_up_and_scale(app)} {}
+
+QWidget *program::show_main_window()
+{
+    QWidget *window = build_window(ctx_, window_id::main);
+    window->show();
+    return window;
 }
 
 } // namespace quillrank

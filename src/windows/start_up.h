@@ -1,10 +1,33 @@
 #pragma once
 
+#include "app_context.h"
+#include "message_box.h"
+#include "score_table.h"
+
 class QApplication;
+class QWidget;
 
 namespace quillrank {
 
 // Gives the application its name and its icon, which every window shows.
 void set_up_application(QApplication &app);
+
+// What main holds for the whole run: the one score table, the message boxes and the
+// context every window is handed, scaled for the application font. Making one sets
+// the application up; the start-up benchmark runs this same code.
+class program {
+public:
+    explicit program(QApplication &app);
+    program(const program &) = delete;
+    program &operator=(const program &) = delete;
+
+    // Builds the main window and shows it; the event loop takes it from there.
+    QWidget *show_main_window();
+
+private:
+    score_table table_;
+    message_box_presenter messages_;
+    app_context ctx_;
+};
 
 } // namespace quillrank
