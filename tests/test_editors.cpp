@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +199,8 @@ private slots:
     void save_with_a_bad_score_stores_up_to_it_and_writes();
     void save_needs_a_path_of_any_text_data();
     void save_needs_a_path_of_any_text();
+    void failed_save_warns_and_keeps_the_editor_data();
+    void failed_save_warns_and_keeps_the_editor();
 
     void parts_go_to_the_file_not_to_the_flags();
     void cities_scroll_moves_by_one_from_0_to_8();
@@ -576,6 +579,53 @@ void test_editors::save_needs_a_path_of_any_text()
         QCOMPARE(written, QStringList{path});
         QCOMPARE(file_bytes(dir.filePath(path)), encode_scores(expected, kind_of(episode), {}));
     }
+}
+
+void test_editors::failed_save_warns_and_keeps_the_editor_data()
+{
+    QTest::addColumn<int>("episode");
+    for (int episode = 1; episode <= 3; ++episode)
+        QTest::addRow("keen%d", episode) << episode;
+}
+
+// A folder where the file should go: the warning says so instead of "Data saved!",
+// and the editor stays open with everything the user typed.
+void test_editors::failed_save_warns_and_keeps_the_editor()
+{
+    QFETCH(int, episode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("SCORES"));
+    QVERIFY(QDir().mkdir(path));
+
+    gui_fixture f;
+    f.table.new_table = true;
+    auto editor = open_editor(f, episode);
+    QWidget *w = editor.get();
+    type_text(name_box(w, 0), QStringLiteral("Keen"));
+    type_text(score_box(w, 0), QStringLiteral("500"));
+    if (episode == 1)
+        QTest::mouseClick(part_box(w, everclear, 0), Qt::LeftButton);
+    if (episode == 2)
+        cities_scroll(w, 0)->setValue(3);
+    type_text(file_path(w), path);
+    QTest::mouseClick(control<QPushButton>(w, "save_button"), Qt::LeftButton);
+
+    QCOMPARE(f.messages.shown.size(), std::size_t(2));
+    QCOMPARE(f.messages.shown[0].text, bad_score_text); // row 1 has no score
+    QCOMPARE(f.messages.shown[1].kind, message_kind::warning);
+    QVERIFY(f.messages.shown[1].text.contains(path));
+    QVERIFY(!f.messages.texts().contains(data_saved_text));
+    QVERIFY(w->isVisible());
+    QCOMPARE(name_box(w, 0)->text(), QStringLiteral("Keen"));
+    QCOMPARE(score_box(w, 0)->text(), QStringLiteral("500"));
+    QCOMPARE(file_path(w)->text(), path);
+    if (episode == 1)
+        QVERIFY(part_box(w, everclear, 0)->isChecked());
+    if (episode == 2)
+        QCOMPARE(cities_scroll(w, 0)->value(), 3);
+    QCOMPARE(f.table.scores[0], 500);
+    QVERIFY(QFileInfo(path).isDir());
 }
 
 void test_editors::parts_go_to_the_file_not_to_the_flags()

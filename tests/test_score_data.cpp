@@ -926,7 +926,7 @@ void score_data_test::load_from_a_pipe_returns()
     QCOMPARE(notes.notices.size() + notes.warnings.size(), 1);
 }
 
-enum class blocker { folder_at_path, missing_folder, under_a_file, cut_short };
+enum class blocker { folder_at_path, pipe_at_path, missing_folder, under_a_file, cut_short };
 
 void score_data_test::save_failure_data()
 {
@@ -935,6 +935,9 @@ void score_data_test::save_failure_data()
     QTest::addColumn<int>("reason");
     QTest::newRow("a folder at the path")
         << blocker::folder_at_path << QStringLiteral("taken.ck1") << 0;
+    // Replacing a pipe or device with a score file would do harm; writing into it
+    // would lose the table.
+    QTest::newRow("a pipe at the path") << blocker::pipe_at_path << QStringLiteral("pipe.ck1") << 0;
     QTest::newRow("missing folder")
         << blocker::missing_folder << QStringLiteral("nowhere/new.ck1") << ENOENT;
     QTest::newRow("under a regular file")
@@ -959,6 +962,8 @@ void score_data_test::save_failure()
         QVERIFY(QDir().mkpath(path));
         QVERIFY(write_file(path + u"/inside"_s, "kept"));
     }
+    if (what == blocker::pipe_at_path)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     const auto before = snapshot(dir.path());
 
     part_states parts{};

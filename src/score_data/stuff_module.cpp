@@ -213,7 +213,16 @@ bool save_scores(const score_table &table, const QString &path, game_kind kind,
     // complete, so a failed save leaves the old file as it was. A short write can
     // still let commit() succeed, hence the explicit error check before it; unbuffered,
     // so that the write cut short is seen by write_all with the system's reason.
-    QSaveFile file(literal_path(path));
+    // A pipe, a device or a socket is no score file: replacing it with one (a typo of
+    // /dev/null, say) would do harm, and writing into it would lose the table.
+    const QFileInfo target(literal_path(path));
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        notes.show_warning(QStringLiteral("The file could not be saved:\n%1\n\n%2")
+                               .arg(path, QStringLiteral("This is not a regular file.")));
+        return false;
+    }
+
+    QSaveFile file(target.filePath());
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                          write_all(file, bytes) && file.flush() &&
                          file.error() == QFileDevice::NoError;
