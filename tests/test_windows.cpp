@@ -43,6 +43,8 @@ private slots:
     void arrow_keys_move_the_choice_and_its_tab_stop();
     void escape_does_nothing();
     void about_box_is_modal_and_closes_by_ok_or_close_box();
+    void about_box_closes_by_a_key_on_ok_data();
+    void about_box_closes_by_a_key_on_ok();
     void exit_and_close_boxes_end_the_run_data();
     void exit_and_close_boxes_end_the_run();
 
@@ -226,12 +228,13 @@ void test_windows::new_opens_empty_editor_after_a_load()
 void test_windows::load_and_main_buttons_move_between_windows()
 {
     gui_fixture f;
+    f.table.new_table = true;
     QWidget *main = build_shown(f, window_id::main);
     click(main, "load_button");
     QWidget *load = only_open_window();
     QVERIFY(load);
     QCOMPARE(load->objectName(), QStringLiteral("load_form"));
-    QVERIFY(!f.table.new_table);
+    QVERIFY(f.table.new_table); // going to the load window changes nothing
 
     click(load, "main_button");
     QWidget *back = only_open_window();
@@ -282,6 +285,14 @@ void test_windows::arrow_keys_move_the_choice_and_its_tab_stop()
     QCOMPARE(checked_choice(main), 2);
     QTest::keyClick(focused(), Qt::Key_Up);
     QCOMPARE(checked_choice(main), 1);
+    // The choices stand in one column: Right and Left move down and up as well.
+    QTest::keyClick(focused(), Qt::Key_Right);
+    QCOMPARE(checked_choice(main), 2);
+    QTest::keyClick(focused(), Qt::Key_Left);
+    QTest::keyClick(focused(), Qt::Key_Left);
+    QCOMPARE(checked_choice(main), 0);
+    QCOMPARE(describe(focused()), QStringLiteral("keen_option(0)"));
+    QTest::keyClick(focused(), Qt::Key_Down);
 
     // Tab from New lands on the choice now selected, and leaves the group in one step.
     control<QWidget>(main, "new_button")->setFocus();
@@ -296,10 +307,12 @@ void test_windows::arrow_keys_move_the_choice_and_its_tab_stop()
 void test_windows::escape_does_nothing()
 {
     gui_fixture f;
-    QWidget *main = build_shown(f, window_id::main);
-    QTest::keyClick(focused(), Qt::Key_Escape);
-    QCOMPARE(only_open_window(), main);
-    main->close();
+    for (window_id id : {window_id::main, window_id::load}) {
+        QWidget *w = build_shown(f, id);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QCOMPARE(only_open_window(), w);
+        w->close();
+    }
 }
 
 void test_windows::about_box_is_modal_and_closes_by_ok_or_close_box()
@@ -334,6 +347,33 @@ void test_windows::about_box_is_modal_and_closes_by_ok_or_close_box()
     // The close box does what Ok does.
     when_modal_opens([](QWidget *box) { box->close(); });
     click(main, "about_button");
+    QCOMPARE(only_open_window(), main);
+    main->close();
+}
+
+void test_windows::about_box_closes_by_a_key_on_ok_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void test_windows::about_box_closes_by_a_key_on_ok()
+{
+    QFETCH(int, key);
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    QString focus;
+    when_modal_opens([&](QWidget *box) {
+        focus = describe(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        // Should the key not close it, the test fails here instead of hanging.
+        if (box->isVisible())
+            box->close();
+    });
+    click(main, "about_button");
+    QCOMPARE(focus, QStringLiteral("ok_button"));
     QCOMPARE(only_open_window(), main);
     main->close();
 }
@@ -385,18 +425,24 @@ void test_windows::load_ignores_empty_or_missing_path_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("new_table");
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("missing") << "/nonexistent/SCORES.CK1" << true;
-    QTest::newRow("directory") << "/tmp" << false;
+    QTest::addColumn<int>("choice");
+    QTest::newRow("empty") << "" << true << 0;
+    QTest::newRow("missing") << "/nonexistent/SCORES.CK1" << true << 1;
+    QTest::newRow("directory") << "/tmp" << false << 2;
+    // The path is looked at before the choice: no "support" message either.
+    QTest::newRow("empty, Keen Dreams") << "" << false << 3;
+    QTest::newRow("missing, Keen 6") << "/nonexistent/SCORES.CK6" << true << 6;
 }
 
 void test_windows::load_ignores_empty_or_missing_path()
 {
     QFETCH(QString, path);
     QFETCH(bool, new_table);
+    QFETCH(int, choice);
     gui_fixture f;
     f.table.new_table = new_table;
     QWidget *load = build_shown(f, window_id::load);
+    QTest::mouseClick(control<QRadioButton>(load, "keen_option", choice), Qt::LeftButton);
     control<QLineEdit>(load, "file_path")->setText(path);
     click(load, "load_button");
     QCOMPARE(only_open_window(), load);
@@ -546,6 +592,8 @@ void test_windows::message_box_shows_title_icon_text_and_ok()
     QList<QAbstractButton *> seen_buttons;
     QWidget *seen_parent = nullptr;
     bool modal = false;
+    bool kept_by_escape = false;
+    bool closed_by_return = false;
     when_modal_opens([&](QWidget *w) {
         seen_box = qobject_cast<QMessageBox *>(w);
         if (!seen_box)
@@ -556,7 +604,14 @@ void test_windows::message_box_shows_title_icon_text_and_ok()
         seen_buttons = seen_box->buttons();
         seen_parent = seen_box->parentWidget();
         modal = seen_box->isModal();
-        QTest::mouseClick(seen_box->button(QMessageBox::Ok), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        kept_by_escape = seen_box->isVisible();
+        if (!kept_by_escape)
+            return true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closed_by_return = !seen_box->isVisible();
+        if (!closed_by_return)
+            QTest::mouseClick(seen_box->button(QMessageBox::Ok), Qt::LeftButton);
         return true;
     });
     show_message_box(main, message_kind(kind), QStringLiteral("Data saved!"));
@@ -566,6 +621,8 @@ void test_windows::message_box_shows_title_icon_text_and_ok()
     QCOMPARE(seen_text, QStringLiteral("Data saved!"));
     QCOMPARE(seen_buttons.size(), 1);
     QVERIFY(modal);
+    QVERIFY(kept_by_escape);
+    QVERIFY(closed_by_return);
     QCOMPARE(seen_parent, main);
     QCOMPARE(only_open_window(), main);
     main->close();

@@ -3,7 +3,6 @@
 #include "app_context.h"
 #include "controls.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -34,6 +33,7 @@ about_form::about_form(const app_context &ctx, QWidget *main_window) : QDialog(m
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
+    ignore_escape(this);
     setFixedSize(ctx.px(d.width), ctx.px(d.height));
     // Centred on the screen, not on the main window.
     centre_on_screen(this);
@@ -43,16 +43,6 @@ about_form::about_form(const app_context &ctx, QWidget *main_window) : QDialog(m
     ok_button_ = make_button(ctx, this, design_of(d, "ok_button"));
     connect(ok_button_, &QPushButton::clicked, this, &about_form::on_ok_button_click);
     ok_button_->setFocus();
-}
-
-void about_form::keyPressEvent(QKeyEvent *event)
-{
-    // A dialog closes on Esc by default; this box closes only by Ok or its close box.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void about_form::on_ok_button_click()

@@ -19,9 +19,6 @@ class about_form : public QDialog {
 public:
     about_form(const app_context &ctx, QWidget *main_window);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void on_ok_button_click();
 

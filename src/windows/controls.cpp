@@ -2,8 +2,10 @@
 
 #include "app_context.h"
 
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +21,38 @@ QString caption_of(const control_design &design)
     return QString::fromLatin1(design.caption);
 }
 
+// Eats the Esc key that reaches a dialog.
+class escape_filter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void area_option_button::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return QRadioButton::keyPressEvent(event);
+    QKeyEvent vertical(event->type(), key == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                       event->modifiers(), event->text(), event->isAutoRepeat());
+    QRadioButton::keyPressEvent(&vertical);
+    event->setAccepted(vertical.isAccepted());
+}
+
+void ignore_escape(QDialog *dialog)
+{
+    dialog->installEventFilter(new escape_filter(dialog));
+}
 
 void place(QWidget *control, const app_context &ctx, const control_design &design, int index)
 {

@@ -7,6 +7,7 @@
 
 #include <span>
 
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,14 +26,20 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
-// An option button that is selected by a click anywhere on its area.
+// An option button that is selected by a click anywhere on its area. The options
+// stand in one column, so Left and Right move the selection as Up and Down do.
 class area_option_button : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    void keyPressEvent(QKeyEvent *event) override;
 };
+
+// Makes Esc do nothing in a dialog, which would otherwise close on it; the close
+// box still closes it.
+void ignore_escape(QDialog *dialog);
 
 // Builders of the controls of a design: each control gets its design name, place,
 // size and caption, and a name a screen reader can speak. Buttons press on

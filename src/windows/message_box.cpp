@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "controls.h"
+
 #include <QMessageBox>
 
 namespace quillrank {
@@ -10,6 +12,8 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
         kind == message_kind::notice ? QMessageBox::Information : QMessageBox::Warning;
     QMessageBox box(icon, QStringLiteral("Quillrank"), text, QMessageBox::Ok, over);
     box.setObjectName(QStringLiteral("message_box"));
+    // OK, Return, Space or the close box dismiss it; Esc, as everywhere, does nothing.
+    ignore_escape(&box);
     box.exec();
 }
 
