@@ -81,8 +81,7 @@ void load_form::on_load_button_click()
     window_notifier notes(ctx_.messages, this);
     if (!load_scores(ctx_.table, path, *kind, notes))
         return;
-    constexpr window_id editors[] = {window_id::keen1, window_id::keen2, window_id::keen3};
-    move_to(this, ctx_, editors[choice]);
+    move_to(this, ctx_, editor_of(*kind));
 }
 
 void load_form::on_main_button_click()

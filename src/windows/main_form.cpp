@@ -69,9 +69,8 @@ void main_form::on_new_button_click()
 {
     ctx_.table.new_table = true;
     const int choice = keen_option_->checkedId();
-    constexpr window_id editors[] = {window_id::keen1, window_id::keen2, window_id::keen3};
-    if (kind_of_choice(choice))
-        move_to(this, ctx_, editors[choice]);
+    if (const auto kind = kind_of_choice(choice))
+        move_to(this, ctx_, editor_of(*kind));
     else
         ctx_.messages.present(this, message_kind::notice, unsupported_message(choice));
 }

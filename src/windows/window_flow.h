@@ -1,5 +1,7 @@
 #pragma once
 
+#include "score_table.h"
+
 class QWidget;
 
 namespace quillrank {
@@ -7,6 +9,13 @@ namespace quillrank {
 struct app_context;
 
 enum class window_id { main, load, keen1, keen2, keen3 };
+
+// The editor of a game kind.
+constexpr window_id editor_of(game_kind kind)
+{
+    constexpr window_id editors[] = {window_id::keen1, window_id::keen2, window_id::keen3};
+    return editors[static_cast<int>(kind)];
+}
 
 // Builds a window from its design; its Load event has run, but it is not shown yet.
 QWidget *build_window(app_context &ctx, window_id id);
