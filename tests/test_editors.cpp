@@ -8,9 +8,9 @@
 #include "keen1_form.h"
 #include "keen2_form.h"
 #include "keen3_form.h"
+#include "score_test_support.h"
 #include "score_text.h"
 #include "stuff_module.h"
-#include "table_printing.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -138,13 +138,6 @@ score_table loaded_table()
 }
 
 const QStringList loaded_score_texts = {"-1", "0", "2147483647", "-2147483648", "1000", "5", "-5"};
-
-struct recording_notifier : notifier {
-    QStringList notices;
-    QStringList warnings;
-    void show_notice(const QString &text) override { notices << text; }
-    void show_warning(const QString &text) override { warnings << text; }
-};
 
 // Tests that save into a relative path work in a folder of their own.
 struct current_dir_guard {

@@ -5,8 +5,8 @@
 // written there, as seeds for the fuzz target.
 
 #include "code_page.h"
+#include "score_test_support.h"
 #include "stuff_module.h"
-#include "table_printing.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,16 +25,10 @@
 #include <sys/stat.h>
 
 using namespace quillrank;
+using namespace quillrank::testing;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-struct recording_notifier : notifier {
-    QStringList notices;
-    QStringList warnings;
-    void show_notice(const QString &text) override { notices << text; }
-    void show_warning(const QString &text) override { warnings << text; }
-};
 
 // A score file built byte by byte. Offsets are spelled out here rather than taken
 // from the program, so a wrong offset there cannot hide behind the same one here.

@@ -1,7 +1,8 @@
 #pragma once
 
-// Lets QCOMPARE print a whole table when two differ.
+// Shared by the tests of the score data and of the editors.
 
+#include "notifier.h"
 #include "score_table.h"
 
 #include <QStringList>
@@ -9,6 +10,7 @@
 
 namespace quillrank {
 
+// Lets QCOMPARE print a whole table when two differ.
 inline char *toString(const score_table &table)
 {
     QStringList rows;
@@ -28,3 +30,15 @@ inline char *toString(const score_table &table)
 }
 
 } // namespace quillrank
+
+namespace quillrank::testing {
+
+// Keeps the texts the score data would show, without a window.
+struct recording_notifier : notifier {
+    QStringList notices;
+    QStringList warnings;
+    void show_notice(const QString &text) override { notices << text; }
+    void show_warning(const QString &text) override { warnings << text; }
+};
+
+} // namespace quillrank::testing
