@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <array>
@@ -14,6 +15,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -63,24 +65,18 @@ QString literal_path(const QString &path)
     return path.startsWith(u':') ? QStringLiteral("./") + path : path;
 }
 
-// POSIX lets a write stop short without an error (a full disk, a size limit). The
-// rest is written again, so that the system's reason ends up in the error string.
-bool write_all(QFileDevice &file, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
+const QString not_regular_text = QStringLiteral("This is not a regular file.");
 
 #ifdef Q_OS_UNIX
 QString system_reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why an entry that is not a regular file is no score file.
+QString not_a_file_reason(bool folder)
+{
+    return folder ? system_reason(EISDIR) : not_regular_text;
 }
 #endif
 
@@ -99,6 +95,15 @@ qsizetype read_start(const QString &path, std::span<char> buffer, QString &reaso
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         reason = system_reason(errno);
+        return -1;
+    }
+    // What was opened is what counts: a pipe or device can take the file's place
+    // after file_exists, and read as an empty file it would wipe the table.
+    struct stat opened {};
+    const int status = ::fstat(fd, &opened);
+    if (status != 0 || !S_ISREG(opened.st_mode)) {
+        reason = status != 0 ? system_reason(errno) : not_a_file_reason(S_ISDIR(opened.st_mode));
+        ::close(fd);
         return -1;
     }
 
@@ -122,13 +127,165 @@ qsizetype read_start(const QString &path, std::span<char> buffer, QString &reaso
     return qsizetype(done);
 #else
     QFile file(literal_path(path));
-    const qint64 got =
-        file.open(QIODevice::ReadOnly) ? file.read(buffer.data(), qint64(buffer.size())) : -1;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return -1;
+    }
+    if (file.isSequential()) {
+        reason = not_regular_text;
+        return -1;
+    }
+    const qint64 got = file.read(buffer.data(), qint64(buffer.size()));
     if (got < 0)
         reason = file.errorString();
     return qsizetype(got);
 #endif
 }
+
+enum class replace_outcome { replaced, failed, not_flushed };
+
+#ifdef Q_OS_UNIX
+
+// Runs a system call again for as long as a signal interrupts it.
+template <typename Call> auto retry(Call call)
+{
+    decltype(call()) result;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
+}
+
+// A write may stop short without an error (a full disk, a size limit); the rest is
+// written again, so that the call that fails says why.
+bool write_all(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            retry([&] { return ::write(fd, bytes.constData() + done, bytes.size() - done); });
+        if (written < 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// Opens a new file of a short name of our own beside the target: a name derived from
+// the target's could be too long for a folder entry. The mode of a new file is what
+// the user's umask gives any new file.
+int create_temporary(const QByteArray &folder, QByteArray &name)
+{
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "/.quillrank-";
+        for (int i = 0; i < 8; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        const int fd = retry([&] {
+            return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Flushes a folder's entries, so that a rename in it survives a power cut.
+bool flush_folder(const QByteArray &folder)
+{
+    const int fd =
+        retry([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return flushed;
+}
+
+// Replaces the file at path with bytes: the new file is written and flushed beside
+// the old one and renamed over it only once complete, so a failed save leaves the
+// old file as it was and no temporary file behind. A link is written through, and
+// the old file's permissions are kept.
+replace_outcome replace_file(const QString &path, const QByteArray &bytes, QString &reason)
+{
+    const QFileInfo given(path);
+    // A pipe, a device or a socket is no score file: replacing it with one (a typo of
+    // /dev/null, say) would do harm, and writing into it would lose the table.
+    if (given.exists() && !given.isFile()) {
+        reason = not_a_file_reason(given.isDir());
+        return replace_outcome::failed;
+    }
+    const QFileInfo target(given.isSymLink() && given.exists() ? given.canonicalFilePath() : path);
+    const QByteArray target_name = QFile::encodeName(target.filePath());
+    const QByteArray folder = QFile::encodeName(target.path());
+
+    struct stat old {};
+    const bool replacing = ::stat(target_name.constData(), &old) == 0;
+    // The old file is kept from being written to; a rename over it would not ask.
+    if (replacing && ::access(target_name.constData(), W_OK) != 0) {
+        reason = system_reason(errno);
+        return replace_outcome::failed;
+    }
+
+    QByteArray temporary;
+    const int fd = create_temporary(folder, temporary);
+    if (fd < 0) {
+        reason = system_reason(errno);
+        return replace_outcome::failed;
+    }
+    const auto fail = [&](int error) {
+        ::unlink(temporary.constData());
+        reason = system_reason(error);
+        return replace_outcome::failed;
+    };
+    // Keeping the permissions is a courtesy; a file system without them (FAT on a
+    // memory stick) must not stop the save.
+    if (replacing)
+        ::fchmod(fd, old.st_mode & 07777);
+    if (!write_all(fd, bytes) || retry([&] { return ::fsync(fd); }) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(error);
+    }
+    if (::close(fd) != 0)
+        return fail(errno);
+    if (retry([&] { return ::rename(temporary.constData(), target_name.constData()); }) != 0)
+        return fail(errno);
+    if (!flush_folder(folder)) {
+        reason = system_reason(errno);
+        return replace_outcome::not_flushed;
+    }
+    return replace_outcome::replaced;
+}
+
+#else
+
+replace_outcome replace_file(const QString &path, const QByteArray &bytes, QString &reason)
+{
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        reason = not_regular_text;
+        return replace_outcome::failed;
+    }
+    // The new file is written beside the old one and replaces it only once it is
+    // complete. A short write can still let commit() succeed, hence the explicit
+    // error check before it.
+    QSaveFile file(target.filePath());
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         file.write(bytes) == bytes.size() && file.flush() &&
+                         file.error() == QFileDevice::NoError;
+    if (!written || !file.commit()) {
+        reason = file.errorString();
+        file.cancelWriting();
+        return replace_outcome::failed;
+    }
+    return replace_outcome::replaced;
+}
+
+#endif
 
 } // namespace
 
@@ -207,34 +364,22 @@ bool load_scores(score_table &table, const QString &path, game_kind kind, notifi
 bool save_scores(const score_table &table, const QString &path, game_kind kind,
                  const part_states &parts, notifier &notes)
 {
-    const QByteArray bytes = encode_scores(table, kind, parts);
-
-    // The new file is written beside the old one and replaces it only once it is
-    // complete, so a failed save leaves the old file as it was. A short write can
-    // still let commit() succeed, hence the explicit error check before it; unbuffered,
-    // so that the write cut short is seen by write_all with the system's reason.
-    // A pipe, a device or a socket is no score file: replacing it with one (a typo of
-    // /dev/null, say) would do harm, and writing into it would lose the table.
-    const QFileInfo target(literal_path(path));
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        notes.show_warning(QStringLiteral("The file could not be saved:\n%1\n\n%2")
-                               .arg(path, QStringLiteral("This is not a regular file.")));
-        return false;
-    }
-
-    QSaveFile file(target.filePath());
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         write_all(file, bytes) && file.flush() &&
-                         file.error() == QFileDevice::NoError;
-    if (!written || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    switch (replace_file(literal_path(path), encode_scores(table, kind, parts), reason)) {
+    case replace_outcome::replaced:
+        notes.show_notice(data_saved_text);
+        return true;
+    case replace_outcome::failed:
         notes.show_warning(
             QStringLiteral("The file could not be saved:\n%1\n\n%2").arg(path, reason));
         return false;
+    case replace_outcome::not_flushed:
+        notes.show_warning(QStringLiteral("The file was written, but it may not be safely on disk "
+                                          "yet:\n%1\n\n%2")
+                               .arg(path, reason));
+        return false;
     }
-    notes.show_notice(data_saved_text);
-    return true;
+    return false;
 }
 
 } // namespace quillrank

@@ -17,14 +17,15 @@ inline const QString data_saved_text = QStringLiteral("Data saved!");
 bool file_exists(const QString &path);
 
 // Reads the file at path into the table as the given kind, then shows "Data
-// loaded!". On failure the table is left exactly as it was, a warning names the
-// path and the reason, and false is returned.
+// loaded!". Only a regular file is read. On failure the table is left exactly as
+// it was, a warning names the path and the reason, and false is returned.
 bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes);
 
 // Replaces the file at path with the table written as the given kind (the parts
 // are read for episode 1 only), then shows "Data saved!". The old file stays
-// untouched until the new one is complete; on failure a warning names the path
-// and the reason, and false is returned.
+// untouched until the new one is complete and flushed to disk; on failure a
+// warning names the path and the reason, and false is returned. "Data saved!"
+// comes only once the folder's entry for the new file is on disk as well.
 bool save_scores(const score_table &table, const QString &path, game_kind kind,
                  const part_states &parts, notifier &notes);
 
