@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -188,8 +189,8 @@ private slots:
 
     void save_stores_and_writes_the_cells_data();
     void save_stores_and_writes_the_cells();
-    void save_with_a_bad_score_stores_up_to_it_and_writes_data();
-    void save_with_a_bad_score_stores_up_to_it_and_writes();
+    void save_with_a_bad_score_stores_up_to_it_and_writes_nothing_data();
+    void save_with_a_bad_score_stores_up_to_it_and_writes_nothing();
     void save_needs_a_path_of_any_text_data();
     void save_needs_a_path_of_any_text();
     void failed_save_warns_and_keeps_the_editor_data();
@@ -235,6 +236,11 @@ void test_editors::score_text_data()
     QTest::newRow("leading zeros") << "007" << true << 7;
     QTest::newRow("blanks around") << " 42 " << true << 42;
     QTest::newRow("tabs around") << "\t-12\t" << true << -12;
+    // Pasted from a web page or a word processor.
+    QTest::newRow("no-break spaces around") << "\u00A01000\u00A0" << true << 1000;
+    QTest::newRow("narrow and ideographic spaces") << "\u202F+7\u3000" << true << 7;
+    QTest::newRow("no-break space inside") << "1\u00A0000" << false << 0;
+    QTest::newRow("zero-width space") << "\u200B5" << false << 0;
 
     QTest::newRow("one past largest") << "2147483648" << false << 0;
     QTest::newRow("one past smallest") << "-2147483649" << false << 0;
@@ -456,53 +462,64 @@ void test_editors::save_stores_and_writes_the_cells()
     }
 }
 
-void test_editors::save_with_a_bad_score_stores_up_to_it_and_writes_data()
+void test_editors::save_with_a_bad_score_stores_up_to_it_and_writes_nothing_data()
 {
     QTest::addColumn<int>("episode");
+    QTest::addColumn<bool>("new_table");
     QTest::addColumn<int>("bad_row");
+    QTest::addColumn<QString>("bad_text");
     for (int episode = 1; episode <= 3; ++episode) {
-        for (int bad_row : {0, 4})
-            QTest::addRow("keen%d, row %d", episode, bad_row) << episode << bad_row;
+        // New with an empty first score, over a real file: the case that cost users
+        // their tables.
+        QTest::addRow("keen%d, new, row 0 empty", episode) << episode << true << 0 << QString();
+        QTest::addRow("keen%d, loaded, row 4", episode)
+            << episode << false << 4 << QStringLiteral("1.5");
+        QTest::addRow("keen%d, loaded, row 6", episode)
+            << episode << false << 6 << QStringLiteral("12abc");
     }
 }
 
-void test_editors::save_with_a_bad_score_stores_up_to_it_and_writes()
+// A score that does not convert: the warning, and the save stops there. The file at
+// the path is untouched, the cells keep what was typed, and the bad cell takes the
+// focus with its text selected. The rows before it are in the table.
+void test_editors::save_with_a_bad_score_stores_up_to_it_and_writes_nothing()
 {
     QFETCH(int, episode);
+    QFETCH(bool, new_table);
     QFETCH(int, bad_row);
+    QFETCH(QString, bad_text);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SCORES.CK"));
+    const QByteArray old_file = encode_scores(loaded_table(), kind_of(episode), {});
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old_file) == old_file.size());
+    }
 
     gui_fixture f;
     f.table = loaded_table();
+    f.table.new_table = new_table;
     auto editor = open_editor(f, episode);
     QWidget *w = editor.get();
 
     score_table expected = f.table;
-    for (int r = 0; r < row_count; ++r) {
+    for (int r = 0; r < bad_row; ++r) {
         const QString name = QStringLiteral("new %1").arg(r);
         retype(name_box(w, r), name);
-        retype(score_box(w, r), r == bad_row ? QStringLiteral("12abc") : QString::number(r * 7));
-        if (r <= bad_row)
-            expected.names[r] = name;
-        if (r < bad_row)
-            expected.scores[r] = r * 7;
+        retype(score_box(w, r), QString::number(r * 7));
+        expected.names[r] = name;
+        expected.scores[r] = r * 7;
     }
-    part_states parts = parts_from_flags(f.table);
-    if (episode == 1) {
-        // Row 2's joystick off, row 5's car battery on: every row reaches the file.
+    retype(name_box(w, bad_row), QStringLiteral("bad one"));
+    retype(score_box(w, bad_row), bad_text);
+    expected.names[bad_row] = QStringLiteral("bad one");
+    if (episode == 1)
         QTest::mouseClick(part_box(w, joystick, 2), Qt::LeftButton);
-        QTest::mouseClick(part_box(w, car_battery, 5), Qt::LeftButton);
-        parts[2][joystick] = false;
-        parts[5][car_battery] = true;
-    }
+    const bool ticked = episode == 1 && part_box(w, joystick, 2)->isChecked();
     if (episode == 2) {
         for (int r = 0; r < row_count; ++r) {
-            cities_scroll(w, r)->setFocus();
-            QTest::keyClick(cities_scroll(w, r), Qt::Key_Home);
-            QTest::keyClick(cities_scroll(w, r), Qt::Key_Right);
-            QTest::keyClick(cities_scroll(w, r), Qt::Key_Right);
+            cities_scroll(w, r)->setValue(2);
             if (r < bad_row)
                 expected.cities_saved[r] = 2;
         }
@@ -511,21 +528,34 @@ void test_editors::save_with_a_bad_score_stores_up_to_it_and_writes()
     QPushButton *save = control<QPushButton>(w, "save_button");
     QTest::mouseClick(save, Qt::LeftButton);
 
-    QCOMPARE(f.messages.texts(), (QStringList{bad_score_text, data_saved_text}));
+    QCOMPARE(f.messages.texts(), QStringList{bad_score_text});
     QCOMPARE(f.messages.shown[0].kind, message_kind::warning);
     QCOMPARE(f.messages.shown[0].over.data(), w);
-    QCOMPARE(f.messages.shown[1].kind, message_kind::notice);
     QCOMPARE(f.table, expected);
-    QCOMPARE(file_bytes(path), encode_scores(expected, kind_of(episode), parts));
-    QCOMPARE(score_box(w, bad_row)->text(), QStringLiteral("12abc"));
+    QCOMPARE(file_bytes(path), old_file);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("SCORES.CK")});
+    QVERIFY(w->isVisible());
+    QCOMPARE(score_box(w, bad_row)->text(), bad_text);
+    QCOMPARE(name_box(w, bad_row)->text(), QStringLiteral("bad one"));
+    QCOMPARE(QApplication::focusWidget(), score_box(w, bad_row));
+    QCOMPARE(score_box(w, bad_row)->selectedText(), bad_text);
+    if (episode == 1)
+        QCOMPARE(part_box(w, joystick, 2)->isChecked(), ticked);
 
-    // Nothing was put right, so a second Save warns and writes again.
-    QFile::remove(path);
+    // Nothing was put right, so a second Save warns again and still writes nothing.
     QTest::mouseClick(save, Qt::LeftButton);
-    QCOMPARE(f.messages.texts(),
-             (QStringList{bad_score_text, data_saved_text, bad_score_text, data_saved_text}));
-    QCOMPARE(f.table, expected);
-    QCOMPARE(file_bytes(path), encode_scores(expected, kind_of(episode), parts));
+    QCOMPARE(f.messages.texts(), (QStringList{bad_score_text, bad_score_text}));
+    QCOMPARE(file_bytes(path), old_file);
+
+    // Typed over at once, the score is put right and Save writes the file.
+    type_text(score_box(w, bad_row), QStringLiteral("99"));
+    for (int r = bad_row + 1; r < row_count; ++r)
+        retype(score_box(w, r), QStringLiteral("1"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(f.messages.texts(), (QStringList{bad_score_text, bad_score_text, data_saved_text}));
+    QCOMPARE(f.table.scores[bad_row], 99);
+    QCOMPARE(file_bytes(path).mid(4 * bad_row, 4), QByteArray("\x63\0\0\0", 4));
 }
 
 void test_editors::save_needs_a_path_of_any_text_data()
@@ -553,9 +583,11 @@ void test_editors::save_needs_a_path_of_any_text()
     const score_table before = f.table;
     auto editor = open_editor(f, episode);
     QWidget *w = editor.get();
-    // Cells that would change the table and warn, if they were collected.
-    for (int r = 0; r < row_count; ++r)
+    // Cells that would change the table, if they were collected.
+    for (int r = 0; r < row_count; ++r) {
         type_text(name_box(w, r), QStringLiteral("Keen"));
+        type_text(score_box(w, r), QString::number(r));
+    }
     type_text(file_path(w), path);
     QTest::mouseClick(control<QPushButton>(w, "save_button"), Qt::LeftButton);
 
@@ -565,9 +597,14 @@ void test_editors::save_needs_a_path_of_any_text()
         QCOMPARE(f.table, before);
         QCOMPARE(written, QStringList());
     } else {
-        QCOMPARE(f.messages.texts(), (QStringList{bad_score_text, data_saved_text}));
+        QCOMPARE(f.messages.texts(), QStringList{data_saved_text});
         score_table expected = before;
-        expected.names[0] = QStringLiteral("Keen");
+        for (int r = 0; r < row_count; ++r) {
+            expected.names[r] = QStringLiteral("Keen");
+            expected.scores[r] = r;
+            if (episode == 2)
+                expected.cities_saved[r] = 0; // the bars of a new table
+        }
         QCOMPARE(f.table, expected);
         QCOMPARE(written, QStringList{path});
         QCOMPARE(file_bytes(dir.filePath(path)), encode_scores(expected, kind_of(episode), {}));
@@ -596,7 +633,8 @@ void test_editors::failed_save_warns_and_keeps_the_editor()
     auto editor = open_editor(f, episode);
     QWidget *w = editor.get();
     type_text(name_box(w, 0), QStringLiteral("Keen"));
-    type_text(score_box(w, 0), QStringLiteral("500"));
+    for (int r = 0; r < row_count; ++r)
+        type_text(score_box(w, r), QStringLiteral("500"));
     if (episode == 1)
         QTest::mouseClick(part_box(w, everclear, 0), Qt::LeftButton);
     if (episode == 2)
@@ -604,10 +642,9 @@ void test_editors::failed_save_warns_and_keeps_the_editor()
     type_text(file_path(w), path);
     QTest::mouseClick(control<QPushButton>(w, "save_button"), Qt::LeftButton);
 
-    QCOMPARE(f.messages.shown.size(), std::size_t(2));
-    QCOMPARE(f.messages.shown[0].text, bad_score_text); // row 1 has no score
-    QCOMPARE(f.messages.shown[1].kind, message_kind::warning);
-    QVERIFY(f.messages.shown[1].text.contains(path));
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, message_kind::warning);
+    QVERIFY(f.messages.shown[0].text.contains(path));
     QVERIFY(!f.messages.texts().contains(data_saved_text));
     QVERIFY(w->isVisible());
     QCOMPARE(name_box(w, 0)->text(), QStringLiteral("Keen"));
@@ -866,6 +903,22 @@ void test_editors::name_box_takes_what_a_file_can_store_data()
     QTest::newRow("menu paste, in the middle") << "abcd" << 2 << "menu paste"
                                                << "X\u0001Y\U0001F600"
                                                << "abXYcd" << 4;
+
+    // Every way in gives the same name: composed, then filtered, then cut to 12.
+    for (const char *how : {"type", "paste", "menu paste", "insert", "drop"}) {
+        QTest::addRow("%s, what no file holds comes first", how)
+            << "" << 0 << how << "\U0001F600\U0001F600\U0001F600ABCDEFGHIJKLMN"
+            << "ABCDEFGHIJKL" << 12;
+        QTest::addRow("%s, a letter and its accent apart", how) << "" << 0 << how << "Jose\u0301"
+                                                                << "Jos\u00E9" << 4;
+        QTest::addRow("%s, an accent for the letter before", how) << "Jose" << 4 << how << "\u0301"
+                                                                  << "Jos\u00E9" << 4;
+        // A drop lands where the mouse lets go; this test lets go at the end.
+        if (QByteArrayView(how) != "drop") {
+            QTest::addRow("%s, an accent in the middle", how) << "Jose" << 2 << how << "\u0301"
+                                                              << "J\u00F3se" << 2;
+        }
+    }
 }
 
 void test_editors::name_box_takes_what_a_file_can_store()
@@ -881,13 +934,23 @@ void test_editors::name_box_takes_what_a_file_can_store()
     f.table.new_table = true;
     auto editor = open_editor(f, 3);
     QLineEdit *box = name_box(editor.get(), 2);
-    QCOMPARE(box->maxLength(), 12);
     box->setFocus();
     type_text(box, before);
     box->setCursorPosition(cursor);
 
     if (how == QLatin1String("type")) {
         type_text(box, input);
+    } else if (how == QLatin1String("insert")) {
+        box->insert(input);
+    } else if (how == QLatin1String("drop")) {
+        // As a drag does it: it enters the box, then lets go at its right end.
+        QMimeData data;
+        data.setText(input);
+        const QPoint end(box->width() - 2, box->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
     } else {
         QGuiApplication::clipboard()->setText(input);
         if (how == QLatin1String("paste"))

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace quillrank {
 
@@ -25,8 +26,10 @@ struct editor_cells {
 
 // Copies the cells into the table row by row: the name, the score and, for
 // episode 2, the cities. The first score that does not convert stops it with a
-// warning, its row's name already stored; the later rows keep what they held.
+// warning, its row's name already stored; the later rows keep what they held,
+// and that row is returned so that nothing is saved from a half-collected table.
 // The item flags are never written.
-void collect_scores(score_table &table, game_kind kind, const editor_cells &cells, notifier &notes);
+std::optional<int> collect_scores(score_table &table, game_kind kind, const editor_cells &cells,
+                                  notifier &notes);
 
 } // namespace quillrank

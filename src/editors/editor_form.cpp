@@ -3,7 +3,6 @@
 #include "app_context.h"
 #include "controls.h"
 #include "name_filter.h"
-#include "score_layout.h"
 #include "score_text.h"
 #include "stuff_module.h"
 #include "window_flow.h"
@@ -23,9 +22,10 @@ editor_form::editor_form(app_context &ctx, const window_design &design, game_kin
     make_label(ctx, this, design_of(design, "label1"));
     make_label(ctx, this, design_of(design, "label2"));
     for (int row = 0; row < row_count; ++row) {
+        // The 12-character limit is the name filter's: QLineEdit's own would cut a
+        // paste before the filter drops what a file cannot store.
         name_box_[row] = make_text_box(ctx, this, design_of(design, "name_box"), row,
                                        QStringLiteral("Name, row %1").arg(row + 1));
-        name_box_[row]->setMaxLength(int(layout::name_chars));
     }
     for (int row = 0; row < row_count; ++row) {
         score_box_[row] = make_text_box(ctx, this, design_of(design, "score_box"), row,
@@ -87,8 +87,14 @@ void editor_form::on_save_button_click()
     if (path.isEmpty())
         return;
     window_notifier notes(ctx_.messages, this);
-    collect_scores(ctx_.table, kind_, read_cells(), notes);
-    // The parts are read only now, after any warning has been dismissed.
+    // A score that does not convert stops the save: writing the table half collected
+    // would replace a good file with a mixture of old and new rows. The user lands
+    // on the bad cell to put it right.
+    if (const auto bad_row = collect_scores(ctx_.table, kind_, read_cells(), notes)) {
+        score_box_[*bad_row]->setFocus(Qt::OtherFocusReason);
+        score_box_[*bad_row]->selectAll();
+        return;
+    }
     save_scores(ctx_.table, path, kind_, parts_to_save(), notes);
 }
 

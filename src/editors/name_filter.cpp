@@ -1,10 +1,8 @@
 #include "name_filter.h"
 
 #include "code_page.h"
+#include "score_layout.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -35,15 +33,23 @@ QString keep_name_characters(QStringView text)
     return kept;
 }
 
+QString composed(QStringView text)
+{
+    return text.toString().normalized(QString::NormalizationForm_C);
+}
+
 } // namespace
 
-name_filter::name_filter(QLineEdit *box) : QValidator(box), box_(box), accepted_(box->text())
-{
-    box->installEventFilter(this);
-}
+name_filter::name_filter(QLineEdit *box) : QValidator(box), accepted_(box->text()) {}
 
 QValidator::State name_filter::validate(QString &text, int &pos) const
 {
+    // An accent composes with the letter before it, typed or already there.
+    if (QString whole = composed(text); whole != text) {
+        pos = int(composed(QStringView(text).left(pos)).size());
+        text = whole;
+    }
+
     // The new characters are what lies between the longest start and end that
     // the text shares with the accepted one.
     const qsizetype shortest = std::min(text.size(), accepted_.size());
@@ -57,28 +63,19 @@ QValidator::State name_filter::validate(QString &text, int &pos) const
 
     const qsizetype added_end = text.size() - tail;
     const QString added = text.mid(head, added_end - head);
-    const QString kept = keep_name_characters(added);
-    if (kept.size() != added.size()) {
+    const qsizetype room = std::max<qsizetype>(0, qsizetype(layout::name_chars) - head - tail);
+    const QString kept = keep_name_characters(added).left(room);
+    if (kept != added) {
         if (pos >= added_end)
-            pos -= added.size() - kept.size();
+            pos -= int(added.size() - kept.size());
         else if (pos > head)
-            pos = int(head + keep_name_characters(QStringView(text).mid(head, pos - head)).size());
+            pos = int(head +
+                      std::min(keep_name_characters(QStringView(text).mid(head, pos - head)).size(),
+                               kept.size()));
         text = text.left(head) + kept + text.right(tail);
     }
     accepted_ = text;
     return Acceptable;
-}
-
-bool name_filter::eventFilter(QObject *watched, QEvent *event)
-{
-    // QLineEdit would cut the pasted text to the free room before the validator
-    // sees it; filtered first, every character that fits counts.
-    if (watched == box_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) && !box_->isReadOnly()) {
-        box_->insert(keep_name_characters(QGuiApplication::clipboard()->text()));
-        return true;
-    }
-    return QValidator::eventFilter(watched, event);
 }
 
 void filter_name_box(QLineEdit *box)

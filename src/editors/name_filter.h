@@ -7,22 +7,19 @@ class QLineEdit;
 
 namespace quillrank {
 
-// Keeps a name cell to what a score file can store: characters outside its code
-// page, and control characters, are dropped as they are typed, pasted or dropped
-// in. Only new text is filtered; what the cell held when the filter was put on (a
-// name read from a file) stays as it is. A paste by keyboard is filtered before
-// the cell's 12-character limit cuts it, so dropped characters take no room.
+// Keeps a name cell to what a score file can store. New text is composed first (a
+// letter and its accent arrive as two characters from some systems), then
+// characters outside the code page, and control characters, are dropped, and only
+// then is the name cut to its 12 characters: typed, pasted, dropped or inserted
+// alike, so dropped characters take no room. What the cell held when the filter was
+// put on (a name read from a file) stays as it is.
 class name_filter final : public QValidator {
 public:
     explicit name_filter(QLineEdit *box);
 
     State validate(QString &text, int &pos) const override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QLineEdit *box_;
     // The cell's text as last accepted, to tell new characters from old.
     mutable QString accepted_;
 };

@@ -7,9 +7,11 @@ namespace quillrank {
 
 namespace {
 
+// Any space of Unicode: a no-break space comes along when a number is copied from
+// a web page.
 bool is_blank(QChar ch)
 {
-    return ch == u' ' || ch == u'\t';
+    return ch.isSpace();
 }
 
 bool is_digit(char ch)

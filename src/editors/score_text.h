@@ -9,7 +9,7 @@
 namespace quillrank {
 
 // The score a score cell holds: decimal digits with an optional sign, within the
-// signed 32-bit range, blanks around it forgiven. Anything else holds none.
+// signed 32-bit range, blanks (any Unicode space) around it forgiven. Anything else holds none.
 std::optional<std::int32_t> score_from_text(QStringView text);
 
 // A score as a score cell shows it: the digits, with "-" when negative.
