@@ -21,16 +21,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <cstring>
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace quillrank;
 using namespace quillrank::testing;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -204,6 +210,8 @@ private slots:
     void tab_chain_and_initial_focus();
     void keys_press_only_a_focused_button_data();
     void keys_press_only_a_focused_button();
+
+    void save_under_a_file_size_limit_keeps_the_work();
 
     void name_box_takes_what_a_file_can_store_data();
     void name_box_takes_what_a_file_can_store();
@@ -863,6 +871,49 @@ void test_editors::keys_press_only_a_focused_button()
     QCOMPARE(QApplication::focusWidget(), target);
     QCOMPARE(f.messages.texts(), saves ? QStringList{data_saved_text} : QStringList());
     QCOMPARE(QFile::exists(path), saves);
+}
+
+// Under a file-size limit below a score file's length, the real program saves into a
+// write that fails: it must say why and go on, not be ended by the signal such a
+// write raises. The child keeps that signal as the system starts it.
+void test_editors::save_under_a_file_size_limit_keeps_the_work()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("SCORES.CK3"));
+    const QByteArray old_file = encode_scores(loaded_table(), game_kind::k3, {});
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old_file) == old_file.size());
+    }
+
+    QProcess program;
+    program.setProgram(QStringLiteral(QUILLRANK_PROGRAM_DRIVER));
+    program.setArguments({path});
+    program.setChildProcessModifier([] {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 100;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);
+    });
+    program.start();
+    QVERIFY(program.waitForStarted());
+    if (!program.waitForFinished(60000))
+        program.kill();
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QStringList expected{u"warning: The file could not be saved:|%1||%2"_s.arg(
+                             path, QString::fromLocal8Bit(std::strerror(EFBIG))),
+                         u"open: keen3_form"_s};
+    for (int row = 0; row < row_count; ++row)
+        expected << u"row %1: Keen %1"_s.arg(row);
+    QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), expected);
+    QCOMPARE(file_bytes(path), old_file);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("SCORES.CK3")});
 }
 
 void test_editors::name_box_takes_what_a_file_can_store_data()

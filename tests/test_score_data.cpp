@@ -8,6 +8,7 @@
 #include "score_test_support.h"
 #include "stuff_module.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,8 +22,11 @@
 #include <limits>
 #include <optional>
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quillrank;
 using namespace quillrank::testing;
@@ -321,9 +325,13 @@ private slots:
     void load_replaces_only_its_kind();
     void load_failure_data();
     void load_failure();
-    void load_from_a_pipe_returns();
+    void load_refuses_what_is_not_a_file_data();
+    void load_refuses_what_is_not_a_file();
     void save_failure_data();
     void save_failure();
+    void save_replaces_every_time_data();
+    void save_replaces_every_time();
+    void save_warns_when_the_folder_is_not_flushed();
     void file_exists_cases_data();
     void file_exists_cases();
     void literal_path_touches_one_file_data();
@@ -907,20 +915,47 @@ void score_data_test::load_failure()
     }
 }
 
-// A pipe put where the file was after file_exists: the load must come back (with
-// whatever it read) rather than wait for a writer that never comes.
-void score_data_test::load_from_a_pipe_returns()
+void score_data_test::load_refuses_what_is_not_a_file_data()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("pipe"));
-    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    score_table table = sentinel_table();
-    recording_notifier notes;
-    load_scores(table, path, game_kind::k1, notes);
-    QCOMPARE(notes.notices.size() + notes.warnings.size(), 1);
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("a pipe") << QString() << true;
+    QTest::newRow("a device") << QStringLiteral("/dev/null") << false;
 }
 
-enum class blocker { folder_at_path, pipe_at_path, missing_folder, under_a_file, cut_short };
+// A pipe or a device put where the file was after file_exists, or handed straight to
+// the loader: read as an empty file it would wipe the table. It is refused instead,
+// at once (a pipe with no writer must not hold the program up).
+void score_data_test::load_refuses_what_is_not_a_file()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, pipe);
+    QTemporaryDir dir;
+    if (pipe) {
+        path = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+        score_table table = sentinel_table();
+        recording_notifier notes;
+        QVERIFY(!load_scores(table, path, kind, notes));
+        QCOMPARE(table, sentinel_table());
+        QVERIFY(notes.notices.isEmpty());
+        QCOMPARE(
+            notes.warnings,
+            QStringList{
+                u"The file could not be read:\n%1\n\nThis is not a regular file."_s.arg(path)});
+    }
+}
+
+enum class blocker {
+    folder_at_path,
+    pipe_at_path,
+    missing_folder,
+    under_a_file,
+    cut_short,
+    name_too_long
+};
 
 void score_data_test::save_failure_data()
 {
@@ -937,6 +972,8 @@ void score_data_test::save_failure_data()
     QTest::newRow("under a regular file")
         << blocker::under_a_file << QStringLiteral("old.ck1/new.ck1") << ENOTDIR;
     QTest::newRow("write cut short") << blocker::cut_short << QStringLiteral("old.ck1") << EFBIG;
+    QTest::newRow("name too long for a folder entry")
+        << blocker::name_too_long << QString(256, u'n') << ENAMETOOLONG;
 }
 
 // A save that fails says so, with the path and the system's reason, and leaves the
@@ -981,9 +1018,146 @@ void score_data_test::save_failure()
         QVERIFY2(warning.contains(path), qPrintable(warning));
         if (reason != 0)
             QVERIFY2(warning.contains(system_reason(reason)), qPrintable(warning));
+        QVERIFY2(!warning.contains(u"Unknown error"_s), qPrintable(warning));
         QCOMPARE(snapshot(dir.path()), before);
     }
     COMPARE_BYTES(read_file(dir.filePath(QStringLiteral("old.ck1"))), old_file);
+}
+
+enum class old_entry { none, file, link_to_file };
+
+void score_data_test::save_replaces_every_time_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<old_entry>("old");
+    QTest::addColumn<int>("mode"); // of the old file; -1: a new file's
+    QTest::newRow("new file") << QStringLiteral("SCORES.CK1") << old_entry::none << -1;
+    QTest::newRow("old file") << QStringLiteral("SCORES.CK1") << old_entry::file << 0644;
+    QTest::newRow("old file's permissions kept")
+        << QStringLiteral("SCORES.CK1") << old_entry::file << 0640;
+    QTest::newRow("old file kept from others") << QStringLiteral("x") << old_entry::file << 0600;
+    // A temporary name made from names this long would be too long for a folder entry.
+    QTest::newRow("name of 249 bytes") << QString(249, u'a') << old_entry::file << 0644;
+    QTest::newRow("name of 255 bytes, new") << QString(255, u'b') << old_entry::none << -1;
+    QTest::newRow("name of 255 bytes, old") << QString(255, u'b') << old_entry::file << 0644;
+    QTest::newRow("name of 255 bytes in letters of two")
+        << QString(127, u'\u00E9') + u'c' << old_entry::file << 0644;
+    QTest::newRow("link to the file")
+        << QStringLiteral("link.ck1") << old_entry::link_to_file << 0644;
+}
+
+// Saving again and again over the same path replaces the file each time, keeps its
+// permissions and leaves nothing else in the folder; a link is written through.
+void score_data_test::save_replaces_every_time()
+{
+    QFETCH(QString, name);
+    QFETCH(old_entry, old);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QString file = path; // where the bytes land
+    if (old == old_entry::link_to_file) {
+        file = dir.filePath(QStringLiteral("target.ck1"));
+        QVERIFY(QFile::link(file, path));
+    }
+    if (old != old_entry::none) {
+        QVERIFY(write_file(file, busy_k1_file()));
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = int(0666 & ~mask);
+    }
+
+    for (int round = 0; round < 3; ++round) {
+        for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+            part_states parts{};
+            const score_table table = random_table(quint32(round * 3 + int(kind)), parts);
+            recording_notifier notes;
+            QVERIFY2(save_scores(table, path, kind, parts, notes),
+                     qPrintable(notes.warnings.join(u'\n')));
+            QCOMPARE(notes.notices, QStringList{data_saved_text});
+            COMPARE_BYTES(read_file(file), encode_scores(table, kind, parts));
+
+            QStringList entries{QFileInfo(path).fileName()};
+            if (old == old_entry::link_to_file)
+                entries << QStringLiteral("target.ck1");
+            entries.sort();
+            QCOMPARE(QDir(dir.path())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot,
+                                    QDir::Name),
+                     entries);
+            if (old == old_entry::link_to_file)
+                QCOMPARE(QFileInfo(path).symLinkTarget(), file);
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+            QCOMPARE(int(info.st_mode & 07777), mode);
+        }
+    }
+}
+
+// The new file is complete, but its folder could not be flushed, so a power cut now
+// could still bring back the old file: the user is told so instead of "Data saved!".
+// A folder that may be written but not read is one whose entries cannot be flushed.
+void score_data_test::save_warns_when_the_folder_is_not_flushed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("SCORES.CK3"));
+    part_states parts{};
+    const score_table table = random_table(5, parts);
+    const QByteArray folder = QFile::encodeName(dir.path());
+
+    // Root reads any folder, so the save runs as nobody in a process of its own.
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() == 0 && !nobody)
+        QSKIP("running as root, and there is no user \"nobody\" to save as");
+    if (::geteuid() == 0)
+        QCOMPARE(::chown(folder.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    QCOMPARE(::chmod(folder.constData(), 0300), 0);
+
+    int channel[2];
+    QCOMPARE(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+            ::_exit(3);
+        recording_notifier notes;
+        const bool saved = save_scores(table, path, game_kind::k3, parts, notes);
+        QByteArray report;
+        QDataStream out(&report, QIODevice::WriteOnly);
+        out << saved << notes.notices << notes.warnings;
+        const bool sent = ::write(channel[1], report.constData(), size_t(report.size())) ==
+                          ssize_t(report.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+
+    bool saved = true;
+    QStringList notices, warnings;
+    QDataStream in(report);
+    in >> saved >> notices >> warnings;
+    QVERIFY(!saved);
+    QCOMPARE(notices, QStringList());
+    QCOMPARE(
+        warnings,
+        QStringList{u"The file was written, but it may not be safely on disk yet:\n%1\n\n%2"_s.arg(
+            path, system_reason(EACCES))});
+    COMPARE_BYTES(read_file(path), encode_scores(table, game_kind::k3, parts));
 }
 
 void score_data_test::file_exists_cases_data()

@@ -9,10 +9,18 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <csignal>
+
 namespace quillrank {
 
 void set_up_application(QApplication &app)
 {
+#ifdef SIGXFSZ
+    // Under a file-size limit (ulimit -f) a write past it would end the program on
+    // the spot, with every unsaved cell. Ignored, the write fails with EFBIG, and the
+    // save says so and keeps the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication::setApplicationName(QStringLiteral("Quillrank"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLRANK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillrank"));

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace quillrank {
 
-// Gives the application its name and its icon, which every window shows.
+// Gives the application its name and its icon, which every window shows, and keeps
+// a file-size limit from ending the run in the middle of a save.
 void set_up_application(QApplication &app);
 
 // What main holds for the whole run: the one score table, the message boxes and the
