@@ -1,7 +1,8 @@
 // load_scores and save_scores on a 204-byte file, each against its floor: a bare
-// open/read/close of the same file, and a bare write to a temporary file, flush to
-// disk and rename over it. The files live in a folder made in the working folder,
-// so run it where score files would live (not on a RAM disk).
+// open, check that it is a regular file, read and close of the same file; and a bare
+// write to a temporary file, flush to disk, rename over it and flush of the folder. The files live
+// in a folder made in the working folder, so run it where score files would live (not on a RAM
+// disk).
 //
 // After the runs it prints each pair as a ratio. Goals: load within 1.5 times the
 // bare read, save within 1.2 times the bare replace.
@@ -19,6 +20,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quillrank;
@@ -38,6 +40,7 @@ struct bench_files {
     QString path;
     QByteArray native_path;
     QByteArray native_temporary;
+    QByteArray native_folder;
 
     bench_files()
     {
@@ -50,6 +53,7 @@ struct bench_files {
         path = dir.filePath(QStringLiteral("SCORES.CK1"));
         native_path = QFile::encodeName(path);
         native_temporary = native_path + ".new";
+        native_folder = QFile::encodeName(dir.path());
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             std::fprintf(stderr, "cannot write %s\n", native_path.constData());
@@ -63,9 +67,11 @@ void bare_read(benchmark::State &state)
     char buffer[256];
     for (auto _ : state) {
         const int fd = ::open(files->native_path.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         ::close(fd);
-        if (got != files->bytes.size())
+        if (!regular || got != files->bytes.size())
             state.SkipWithError("short read");
         benchmark::DoNotOptimize(buffer);
     }
@@ -88,10 +94,13 @@ void bare_replace(benchmark::State &state)
     for (auto _ : state) {
         const int fd = ::open(files->native_temporary.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        const bool ok =
+        bool ok =
             fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size() &&
-            ::fdatasync(fd) == 0 && ::close(fd) == 0 &&
+            ::fsync(fd) == 0 && ::close(fd) == 0 &&
             ::rename(files->native_temporary.constData(), files->native_path.constData()) == 0;
+        // The folder's entry for the new file, flushed as well.
+        const int folder = ::open(files->native_folder.constData(), O_RDONLY | O_DIRECTORY);
+        ok = ok && folder >= 0 && ::fsync(folder) == 0 && ::close(folder) == 0;
         if (!ok)
             state.SkipWithError("bare replace failed");
     }
