@@ -73,6 +73,16 @@ QString system_reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Runs a system call again for as long as a signal interrupts it.
+template <typename Call> auto retry(Call call)
+{
+    decltype(call()) result;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
+}
+
 // Why an entry that is not a regular file is no score file.
 QString not_a_file_reason(bool folder)
 {
@@ -89,10 +99,8 @@ qsizetype read_start(const QString &path, std::span<char> buffer, QString &reaso
     // for a file this small. O_NONBLOCK keeps a pipe that took the file's place after
     // file_exists from holding up the program.
     const QByteArray native = QFile::encodeName(path);
-    int fd;
-    do
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
+    const int fd =
+        retry([&] { return ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
         reason = system_reason(errno);
         return -1;
@@ -110,9 +118,8 @@ qsizetype read_start(const QString &path, std::span<char> buffer, QString &reaso
     std::size_t done = 0;
     int error = 0;
     while (done < buffer.size()) {
-        const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got =
+            retry([&] { return ::read(fd, buffer.data() + done, buffer.size() - done); });
         if (got < 0)
             error = errno;
         if (got <= 0)
@@ -145,16 +152,6 @@ qsizetype read_start(const QString &path, std::span<char> buffer, QString &reaso
 enum class replace_outcome { replaced, failed, not_flushed };
 
 #ifdef Q_OS_UNIX
-
-// Runs a system call again for as long as a signal interrupts it.
-template <typename Call> auto retry(Call call)
-{
-    decltype(call()) result;
-    do
-        result = call();
-    while (result < 0 && errno == EINTR);
-    return result;
-}
 
 // A write may stop short without an error (a full disk, a size limit); the rest is
 // written again, so that the call that fails says why.
