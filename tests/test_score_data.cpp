@@ -325,8 +325,6 @@ private slots:
     void load_replaces_only_its_kind();
     void load_failure_data();
     void load_failure();
-    void load_refuses_what_is_not_a_file_data();
-    void load_refuses_what_is_not_a_file();
     void save_failure_data();
     void save_failure();
     void save_replaces_every_time_data();
@@ -880,27 +878,38 @@ void score_data_test::load_replaces_only_its_kind()
     }
 }
 
+enum class load_blocker { nothing, folder, pipe };
+
 void score_data_test::load_failure_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<bool>("folder");
-    QTest::addColumn<int>("reason");
-    QTest::newRow("vanished") << QStringLiteral("gone.ck1") << false << ENOENT;
-    QTest::newRow("a folder") << QStringLiteral("folder.ck1") << true << EISDIR;
-    QTest::newRow("under a file") << QStringLiteral("plain/scores.ck1") << false << ENOTDIR;
+    QTest::addColumn<load_blocker>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("vanished") << u"gone.ck1"_s << load_blocker::nothing << system_reason(ENOENT);
+    QTest::newRow("a folder") << u"folder.ck1"_s << load_blocker::folder << system_reason(EISDIR);
+    QTest::newRow("under a file") << u"plain/scores.ck1"_s << load_blocker::nothing
+                                  << system_reason(ENOTDIR);
+    // Put where the file was after file_exists, or handed straight to the loader: read
+    // as an empty file, it would wipe the table. A pipe with no writer must not hold
+    // the program up either.
+    QTest::newRow("a pipe") << u"pipe"_s << load_blocker::pipe << u"This is not a regular file."_s;
+    QTest::newRow("a device") << u"/dev/null"_s << load_blocker::nothing
+                              << u"This is not a regular file."_s;
 }
 
 // A load that cannot read leaves the table exactly as it was and says why.
 void score_data_test::load_failure()
 {
     QFETCH(QString, entry);
-    QFETCH(bool, folder);
-    QFETCH(int, reason);
+    QFETCH(load_blocker, what);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(write_file(dir.filePath(QStringLiteral("plain")), busy_k1_file()));
-    const QString path = dir.filePath(entry);
-    if (folder)
+    const QString path = entry.startsWith(u'/') ? entry : dir.filePath(entry);
+    if (what == load_blocker::folder)
         QVERIFY(QDir().mkpath(path));
+    if (what == load_blocker::pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     QVERIFY(!file_exists(path));
 
     for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
@@ -909,42 +918,8 @@ void score_data_test::load_failure()
         QVERIFY(!load_scores(table, path, kind, notes));
         QCOMPARE(table, sentinel_table());
         QVERIFY(notes.notices.isEmpty());
-        QCOMPARE(notes.warnings.size(), 1);
-        QVERIFY2(notes.warnings[0].contains(path), qPrintable(notes.warnings[0]));
-        QVERIFY2(notes.warnings[0].contains(system_reason(reason)), qPrintable(notes.warnings[0]));
-    }
-}
-
-void score_data_test::load_refuses_what_is_not_a_file_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("pipe");
-    QTest::newRow("a pipe") << QString() << true;
-    QTest::newRow("a device") << QStringLiteral("/dev/null") << false;
-}
-
-// A pipe or a device put where the file was after file_exists, or handed straight to
-// the loader: read as an empty file it would wipe the table. It is refused instead,
-// at once (a pipe with no writer must not hold the program up).
-void score_data_test::load_refuses_what_is_not_a_file()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, pipe);
-    QTemporaryDir dir;
-    if (pipe) {
-        path = dir.filePath(QStringLiteral("pipe"));
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    }
-    for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
-        score_table table = sentinel_table();
-        recording_notifier notes;
-        QVERIFY(!load_scores(table, path, kind, notes));
-        QCOMPARE(table, sentinel_table());
-        QVERIFY(notes.notices.isEmpty());
-        QCOMPARE(
-            notes.warnings,
-            QStringList{
-                u"The file could not be read:\n%1\n\nThis is not a regular file."_s.arg(path)});
+        QCOMPARE(notes.warnings,
+                 QStringList{u"The file could not be read:\n%1\n\n%2"_s.arg(path, reason)});
     }
 }
 
