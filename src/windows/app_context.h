@@ -13,8 +13,9 @@ struct app_context;
 
 enum class window_id { main, load, keen1, keen2, keen3 };
 
-// The way from window to window. A window reaches it through its context, as it
-// reaches the message boxes, so that it needs no header that knows every window.
+// The way from window to window. The editors reach it through their context, as
+// they reach the message boxes, so that no editor needs a header that knows every
+// window.
 class window_flow {
 public:
     virtual ~window_flow() = default;
