@@ -2,11 +2,12 @@
 
 // Hand-written copies of Quillrank's windows: the floor of the window and start-up
 // benchmarks. Each is built the way a plain Qt program builds a window: the same Qt
-// widget classes, as many, in the same order and containers, with the same
-// captions, places, sizes, texts, check states, scroll values and initial focus,
-// set directly with no design tables. They leave out what the program does on top
-// (object and accessible names, Tab order, the name filter, the Esc filter, button
-// groups), so that work counts against the program.
+// widget classes (the program's option buttons and check boxes are thin subclasses
+// of them), as many, in the same order and containers, with the same captions,
+// places, sizes, texts, check states, scroll values and initial focus, set directly
+// with no design tables. They leave out what the program does on top (object and
+// accessible names, Tab order, the name filter, the Esc filter, button groups), so
+// that work counts against the program.
 //
 // Places and sizes are the program's twips, turned into pixels by the same factor
 // the program chose for the font, so that the two windows match pixel for pixel.
