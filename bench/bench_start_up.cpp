@@ -1,13 +1,17 @@
-// Quillrank's start-up to its first shown main window, against an empty Qt window's.
-// Each run is a child process: bench_start_up_quillrank does what main does,
-// bench_start_up_empty shows one empty QWidget; both report the end of their first
-// paint and quit. A run's time is from just before the spawn to that report, so it
-// holds loading the program and Qt, the application, the window and its paint, but
-// not the exit. Its peak memory is the child's ru_maxrss from wait4().
+// Quillrank's start-up to its first shown main window, against a plain copy's and an
+// empty Qt window's. Each run is a child process: bench_start_up_quillrank does what
+// main does; bench_start_up_plain shows a hand-written copy of the main window, the
+// same widgets at the same size with the same icon (plain_windows.h; the window
+// benchmark checks that copy against the real window); bench_start_up_empty shows
+// one empty QWidget. Each reports the end of its first paint and quits. A run's time
+// is from just before the spawn to that report, so it holds loading the program and
+// Qt, the application, the window and its paint, but not the exit. Its peak memory
+// is the child's ru_maxrss from wait4().
 //
-// The two children take turns, 11 runs each (after one run each to warm the disk
+// The three children take turns, 21 runs each (after one run each to warm the disk
 // cache, whose messages are kept so that a broken child shows why); the medians are
-// printed as ratios. Goal: within 1.2 times the empty window, in time and memory.
+// printed as ratios. Goal: within 1.05 times the plain copy, in time and memory. The
+// empty window is printed beside it for scale, with no goal.
 //
 // The children run on the offscreen platform unless QT_QPA_PLATFORM names another.
 // This process links no Qt, and stays small: a spawned child's ru_maxrss can count
@@ -22,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,7 +44,7 @@ using quillrank::bench::median;
 
 namespace {
 
-constexpr int runs = 11;
+constexpr int runs = 21;
 
 std::string child_folder;
 
@@ -47,6 +52,7 @@ struct child_run {
     bool ok = false;
     double seconds = 0;
     double peak_mb = 0;
+    std::string out;
 };
 
 long long monotonic_ns()
@@ -56,7 +62,9 @@ long long monotonic_ns()
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-child_run run_child(const char *name, bool keep_messages)
+// Runs a child to its end and keeps what it wrote; ok only when it exits with 0.
+// The time is from just before the spawn to the number it wrote, if any.
+child_run run_child(const char *name, const std::string &argument, bool keep_messages)
 {
     child_run result;
     const std::string path = child_folder + name;
@@ -68,11 +76,14 @@ child_run run_child(const char *name, bool keep_messages)
     posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
     if (!keep_messages)
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
+    std::vector<char *> argv{const_cast<char *>(path.c_str())};
+    if (!argument.empty())
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
 
     pid_t pid = 0;
     const long long started = monotonic_ns();
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe_ends[1]);
     if (spawned != 0) {
@@ -107,43 +118,58 @@ child_run run_child(const char *name, bool keep_messages)
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return result;
-    const long long painted = std::strtoll(out.c_str(), nullptr, 10);
-    if (painted <= started)
-        return result;
     result.ok = true;
-    result.seconds = double(painted - started) / 1e9;
+    result.out = out;
     result.peak_mb = double(usage.ru_maxrss) / 1024; // kilobytes on Linux
+    const long long painted = std::strtoll(out.c_str(), nullptr, 10);
+    if (painted > started)
+        result.seconds = double(painted - started) / 1e9;
     return result;
 }
 
-const char *const quillrank_child = "bench_start_up_quillrank";
-const char *const empty_child = "bench_start_up_empty";
+struct child {
+    const char *name;
+    std::string argument;
+};
 
-// Each iteration runs both children, and its time is Quillrank's.
+// The plain copy's argument, Quillrank's pixels per twip, is set in main.
+child children[] = {
+    {"bench_start_up_quillrank", {}},
+    {"bench_start_up_plain", {}},
+    {"bench_start_up_empty", {}},
+};
+const char *const counter_names[] = {"quillrank", "plain", "empty"};
+
+// Each iteration runs all three children, and its time is Quillrank's.
 void start_up(benchmark::State &state)
 {
-    std::vector<double> quillrank_ms, empty_ms, quillrank_mb, empty_mb;
+    constexpr int count = std::size(children);
+    std::vector<double> ms[count];
+    std::vector<double> mb[count];
     for (auto _ : state) {
-        // Each goes first every other time, so neither always finds the disk cache warmer.
-        const bool empty_first = state.iterations() % 2 == 0;
-        const child_run first = run_child(empty_first ? empty_child : quillrank_child, false);
-        const child_run second = run_child(empty_first ? quillrank_child : empty_child, false);
-        if (!first.ok || !second.ok) {
+        // Each goes first in turn, so that none always finds the disk cache warmer.
+        child_run done[count];
+        for (int step = 0; step < count; ++step) {
+            const int which = int((state.iterations() + step) % count);
+            done[which] = run_child(children[which].name, children[which].argument, false);
+        }
+        bool ok = true;
+        for (const child_run &run : done)
+            ok = ok && run.ok && run.seconds > 0;
+        if (!ok) {
             state.SkipWithError("a child failed; run it by hand to see why");
             break;
         }
-        const child_run &quillrank = empty_first ? second : first;
-        const child_run &empty = empty_first ? first : second;
-        state.SetIterationTime(quillrank.seconds);
-        quillrank_ms.push_back(quillrank.seconds * 1000);
-        empty_ms.push_back(empty.seconds * 1000);
-        quillrank_mb.push_back(quillrank.peak_mb);
-        empty_mb.push_back(empty.peak_mb);
+        state.SetIterationTime(done[0].seconds);
+        for (int i = 0; i < count; ++i) {
+            ms[i].push_back(done[i].seconds * 1000);
+            mb[i].push_back(done[i].peak_mb);
+        }
     }
-    state.counters["quillrank_ms"] = median(quillrank_ms);
-    state.counters["empty_ms"] = median(empty_ms);
-    state.counters["quillrank_MB"] = median(quillrank_mb);
-    state.counters["empty_MB"] = median(empty_mb);
+    for (int i = 0; i < count; ++i) {
+        state.counters[std::string(counter_names[i]) + "_ms"] = median(ms[i]);
+        state.counters[std::string(counter_names[i]) + "_MB"] = median(mb[i]);
+    }
 }
 
 BENCHMARK(start_up)->UseManualTime()->Iterations(runs)->Unit(benchmark::kMillisecond);
@@ -166,21 +192,33 @@ int main(int argc, char **argv)
     child_folder.erase(child_folder.rfind('/') + 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-    for (const char *child : {empty_child, quillrank_child}) {
-        if (!run_child(child, true).ok) {
+    const child_run scale = run_child("bench_start_up_scale", {}, true);
+    if (!scale.ok || std::strtod(scale.out.c_str(), nullptr) <= 0) {
+        std::fprintf(stderr, "%sbench_start_up_scale did not tell the scale\n",
+                     child_folder.c_str());
+        return 1;
+    }
+    children[1].argument = scale.out.substr(0, scale.out.find('\n'));
+
+    for (const child &c : children) {
+        const child_run run = run_child(c.name, c.argument, true);
+        if (!run.ok || run.seconds <= 0) {
             std::fprintf(stderr, "%s%s did not report its first paint\n", child_folder.c_str(),
-                         child);
+                         c.name);
             return 1;
         }
     }
 
     quillrank::bench::median_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nmedians of %d runs each, against the empty window:\n", runs);
-    quillrank::bench::print_ratio(reporter, "start-up to first paint", "start_up", "quillrank_ms",
-                                  "empty_ms", 1.2);
-    quillrank::bench::print_ratio(reporter, "peak memory", "start_up", "quillrank_MB", "empty_MB",
-                                  1.2);
+    using quillrank::bench::print_ratio;
+    std::printf("\nmedians of %d runs each:\n", runs);
+    print_ratio(reporter, "start-up to first paint / plain copy", "start_up", "quillrank_ms",
+                "plain_ms", 1.05);
+    print_ratio(reporter, "peak memory / plain copy", "start_up", "quillrank_MB", "plain_MB", 1.05);
+    print_ratio(reporter, "start-up to first paint / empty window", "start_up", "quillrank_ms",
+                "empty_ms", 0);
+    print_ratio(reporter, "peak memory / empty window", "start_up", "quillrank_MB", "empty_MB", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -56,7 +56,7 @@ public:
 };
 
 // The ratio of two counters of one run, measured against floor; prints nothing for
-// a run that is missing or failed.
+// a run that is missing or failed. A goal of 0 prints the ratio for information.
 inline void print_ratio(const median_reporter &reporter, const std::string &label,
                         const std::string &run, const std::string &measured,
                         const std::string &floor, double goal)
@@ -66,7 +66,11 @@ inline void print_ratio(const median_reporter &reporter, const std::string &labe
     if (a <= 0 || b <= 0)
         return;
     const double ratio = a / b;
-    std::printf("%-34s %6.2f (goal %.1f)%s\n", label.c_str(), ratio, goal,
+    if (goal <= 0) {
+        std::printf("%-42s %6.2f\n", label.c_str(), ratio);
+        return;
+    }
+    std::printf("%-42s %6.2f (goal %.2f)%s\n", label.c_str(), ratio, goal,
                 ratio <= goal ? "" : "  OVER GOAL");
 }
 

@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <bit>
+#include <set>
 
 using namespace quillrank;
 using namespace quillrank::testing;
@@ -63,6 +68,8 @@ private slots:
     void windows_follow_their_design_data();
     void windows_follow_their_design();
     void captions_fit_at_a_large_font();
+    void twips_scale_is_the_same_as_with_a_widget_per_caption_data();
+    void twips_scale_is_the_same_as_with_a_widget_per_caption();
 };
 
 namespace {
@@ -721,6 +728,94 @@ void test_windows::captions_fit_at_a_large_font()
         QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
     delete editor;
     QApplication::setFont(normal);
+}
+
+namespace {
+
+// The scale worked out the plain way: a new widget for every caption measured.
+double scale_from_a_widget_per_caption(const QFont &font)
+{
+    auto natural = [&font](control_kind kind, const QString &caption) -> QSize {
+        auto measured = [&font](auto &&widget) {
+            widget.setFont(font);
+            return widget.sizeHint();
+        };
+        switch (kind) {
+        case control_kind::frame: {
+            QGroupBox frame(caption);
+            frame.setFont(font);
+            return {frame.minimumSizeHint().width(), 0};
+        }
+        case control_kind::option_button:
+            return measured(QRadioButton(caption));
+        case control_kind::command_button:
+            return measured(QPushButton(caption));
+        case control_kind::check_box:
+            return measured(QCheckBox(caption));
+        case control_kind::text_box:
+            return {0, measured(QLineEdit()).height()};
+        case control_kind::scroll_bar:
+            return {0, measured(QScrollBar(Qt::Horizontal)).height()};
+        case control_kind::label:
+            break;
+        }
+        return {};
+    };
+    auto needed = [&natural](const control_design &c, const char *caption) {
+        const QSize size = natural(c.kind, QString::fromLatin1(caption));
+        return std::max(double(size.width()) / c.width, double(size.height()) / c.height);
+    };
+    double scale = 1.0 / 15;
+    for (const window_design *window : all_window_designs()) {
+        for (const control_design &c : window->controls) {
+            if (c.kind == control_kind::option_button && !c.caption) {
+                for (const char *caption : episode_captions)
+                    scale = std::max(scale, needed(c, caption));
+            } else {
+                scale = std::max(scale, needed(c, c.caption));
+            }
+        }
+    }
+    return scale;
+}
+
+} // namespace
+
+void test_windows::twips_scale_is_the_same_as_with_a_widget_per_caption_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("application font") << QString();
+    for (const QString &family : QFontDatabase::families())
+        QTest::newRow(qPrintable(family)) << family;
+}
+
+void test_windows::twips_scale_is_the_same_as_with_a_widget_per_caption()
+{
+    QFETCH(QString, family);
+    std::set<double> scales;
+    for (const double points :
+         {5.0, 6.0, 7.5, 8.0, 9.0, 10.0, 11.0, 12.0, 14.0, 17.5, 24.0, 36.0}) {
+        for (const bool bold : {false, true}) {
+            QFont font = QApplication::font();
+            if (!family.isEmpty())
+                font.setFamily(family);
+            font.setPointSizeF(points);
+            font.setBold(bold);
+            font.setItalic(bold);
+            const double scale = choose_twips_scale(font);
+            const double plain = scale_from_a_widget_per_caption(font);
+            // Bit for bit: the windows must come out exactly as large.
+            QVERIFY2(std::bit_cast<quint64>(scale) == std::bit_cast<quint64>(plain),
+                     qPrintable(QStringLiteral("%1 pt%2: %3, plainly %4")
+                                    .arg(points)
+                                    .arg(bold ? QStringLiteral(" bold italic") : QString())
+                                    .arg(scale, 0, 'g', 17)
+                                    .arg(plain, 0, 'g', 17)));
+            scales.insert(scale);
+        }
+    }
+    // The sizes reach beyond the design's own scale, so the captions were measured.
+    QVERIFY(scales.size() > 1);
 }
 
 QTEST_MAIN(test_windows)

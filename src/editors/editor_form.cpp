@@ -5,7 +5,6 @@
 #include "name_filter.h"
 #include "score_text.h"
 #include "stuff_module.h"
-#include "window_flow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,7 +99,7 @@ void editor_form::on_save_button_click()
 
 void editor_form::on_main_button_click()
 {
-    move_to(this, ctx_, window_id::main);
+    ctx_.flow.move_to(this, ctx_, window_id::main);
 }
 
 } // namespace quillrank

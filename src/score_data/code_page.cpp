@@ -33,7 +33,7 @@ int byte_of(char32_t ch)
 
 QChar to_char(unsigned char byte)
 {
-    return in_high_block(byte) ? QChar(high_block[byte - 0x80]) : QChar(byte);
+    return in_high_block(byte) ? QChar(high_block[byte - 0x80]) : QChar(char16_t(byte));
 }
 
 unsigned char to_byte(char32_t ch)

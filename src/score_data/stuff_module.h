@@ -1,5 +1,8 @@
 #pragma once
 
+// stuff_module: reading and writing score files, and telling whether a path names
+// one. The table they fill and write is score_table.
+
 #include "notifier.h"
 #include "score_table.h"
 

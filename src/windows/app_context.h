@@ -5,14 +5,35 @@
 
 #include <QtGlobal>
 
+class QWidget;
+
 namespace quillrank {
 
+struct app_context;
+
+enum class window_id { main, load, keen1, keen2, keen3 };
+
+// The way from window to window. The editors reach it through their context, as
+// they reach the message boxes, so that no editor needs a header that knows every
+// window.
+class window_flow {
+public:
+    virtual ~window_flow() = default;
+    // Shows target, built from its design, then closes current (which is discarded).
+    virtual void move_to(QWidget *current, app_context &ctx, window_id target) = 0;
+};
+
+// The program's window flow: move_to of window_flow.h.
+window_flow &program_window_flow();
+
 // What every window is handed when it is built: the one score table of the run,
-// where messages go, and the size of a twip on this screen and font.
+// where messages go, the size of a twip on this screen and font, and the way to
+// the other windows.
 struct app_context {
     score_table &table;
     message_presenter &messages;
     double px_per_twip = 1.0 / 15;
+    window_flow &flow = program_window_flow();
 
     int px(int twips) const { return qRound(twips * px_per_twip); }
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace quillrank {
 
@@ -24,40 +25,60 @@ namespace {
 
 constexpr double design_px_per_twip = 1.0 / 15;
 
-// The natural size of a control of this kind with this caption in this font.
-QSize natural_size(control_kind kind, const QString &caption, const QFont &font)
-{
-    auto measure = [&](auto &&widget) {
-        widget.setFont(font);
-        return widget.sizeHint();
-    };
-    switch (kind) {
-    case control_kind::frame: {
-        QGroupBox frame(caption);
-        frame.setFont(font);
-        return {frame.minimumSizeHint().width(), 0};
+// The natural sizes of captions in one font. One widget of each kind measures every
+// caption of its kind: building a widget costs far more than changing its caption,
+// and the size comes out the same.
+class caption_measure {
+public:
+    explicit caption_measure(const QFont &font)
+    {
+        for (QWidget *widget : std::initializer_list<QWidget *>{&frame_, &option_, &button_,
+                                                                &check_, &text_box_, &scroll_bar_})
+            widget->setFont(font);
     }
-    case control_kind::option_button:
-        return measure(QRadioButton(caption));
-    case control_kind::command_button:
-        return measure(QPushButton(caption));
-    case control_kind::check_box:
-        return measure(QCheckBox(caption));
-    case control_kind::text_box:
-        return {0, measure(QLineEdit()).height()};
-    case control_kind::scroll_bar:
-        return {0, measure(QScrollBar(Qt::Horizontal)).height()};
-    case control_kind::label:
-        break; // labels size themselves to their text
-    }
-    return {};
-}
 
-double needed_scale(const control_design &design, const QString &caption, const QFont &font)
-{
-    const QSize size = natural_size(design.kind, caption, font);
-    return std::max(double(size.width()) / design.width, double(size.height()) / design.height);
-}
+    QSize natural_size(control_kind kind, const QString &caption)
+    {
+        switch (kind) {
+        case control_kind::frame:
+            frame_.setTitle(caption);
+            return {frame_.minimumSizeHint().width(), 0};
+        case control_kind::option_button:
+            return size_with_text(option_, caption);
+        case control_kind::command_button:
+            return size_with_text(button_, caption);
+        case control_kind::check_box:
+            return size_with_text(check_, caption);
+        case control_kind::text_box:
+            return {0, text_box_.sizeHint().height()};
+        case control_kind::scroll_bar:
+            return {0, scroll_bar_.sizeHint().height()};
+        case control_kind::label:
+            break; // labels size themselves to their text
+        }
+        return {};
+    }
+
+    double needed_scale(const control_design &design, const QString &caption)
+    {
+        const QSize size = natural_size(design.kind, caption);
+        return std::max(double(size.width()) / design.width, double(size.height()) / design.height);
+    }
+
+private:
+    static QSize size_with_text(QAbstractButton &button, const QString &caption)
+    {
+        button.setText(caption);
+        return button.sizeHint();
+    }
+
+    QGroupBox frame_;
+    QRadioButton option_;
+    QPushButton button_;
+    QCheckBox check_;
+    QLineEdit text_box_;
+    QScrollBar scroll_bar_{Qt::Horizontal};
+};
 
 } // namespace
 
@@ -72,16 +93,17 @@ std::span<const window_design *const> all_window_designs()
 
 double choose_twips_scale(const QFont &font)
 {
+    caption_measure measure(font);
     double scale = design_px_per_twip;
     for (const window_design *window : all_window_designs()) {
         for (const control_design &design : window->controls) {
             if (design.kind == control_kind::option_button && !design.caption) {
                 for (const char *caption : episode_captions)
                     scale =
-                        std::max(scale, needed_scale(design, QString::fromLatin1(caption), font));
+                        std::max(scale, measure.needed_scale(design, QString::fromLatin1(caption)));
             } else {
                 scale = std::max(scale,
-                                 needed_scale(design, QString::fromLatin1(design.caption), font));
+                                 measure.needed_scale(design, QString::fromLatin1(design.caption)));
             }
         }
     }

@@ -32,4 +32,22 @@ void move_to(QWidget *current, app_context &ctx, window_id target)
     current->close();
 }
 
+namespace {
+
+class program_flow final : public window_flow {
+public:
+    void move_to(QWidget *current, app_context &ctx, window_id target) override
+    {
+        quillrank::move_to(current, ctx, target);
+    }
+};
+
+} // namespace
+
+window_flow &program_window_flow()
+{
+    static program_flow flow;
+    return flow;
+}
+
 } // namespace quillrank

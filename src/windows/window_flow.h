@@ -1,14 +1,11 @@
 #pragma once
 
+#include "app_context.h"
 #include "score_table.h"
 
 class QWidget;
 
 namespace quillrank {
-
-struct app_context;
-
-enum class window_id { main, load, keen1, keen2, keen3 };
 
 // The editor of a game kind.
 constexpr window_id editor_of(game_kind kind)
