@@ -297,9 +297,15 @@ void test_paths::popup_lists_the_typed_folder()
     QCOMPARE(box->text(), sample.root + QStringLiteral("sc"));
     QVERIFY(!popup_of(box)->currentIndex().isValid());
     QCOMPARE(QApplication::focusWidget(), box);
-    // Below the box, as wide as it.
-    QCOMPARE(popup_of(box)->geometry().topLeft(), box->mapToGlobal(QPoint(0, box->height())));
-    QCOMPARE(popup_of(box)->width(), box->width());
+    // Just above the box, as wide as it, and clear of every button, so that the next
+    // click reaches its button.
+    const QRect popup = popup_of(box)->geometry();
+    QCOMPARE(popup.bottomLeft(), box->mapToGlobal(QPoint(0, -1)));
+    QCOMPARE(popup.width(), box->width());
+    for (QPushButton *button : w->findChildren<QPushButton *>()) {
+        const QRect place(button->mapToGlobal(QPoint()), button->size());
+        QVERIFY2(!popup.intersects(place), qPrintable(button->objectName()));
+    }
     w->close();
 }
 

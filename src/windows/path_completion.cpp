@@ -305,11 +305,14 @@ void path_completer::show_popup()
 {
     const int rows = std::min(model_->rowCount(), visible_rows);
     const QSize size(box_->width(), rows * popup_->sizeHintForRow(0) + 2 * popup_->frameWidth());
-    QRect place(box_->mapToGlobal(QPoint(0, box_->height())), size);
-    // Above the box when there is no room below it.
+    // Above the box: the buttons stand right below every path box, and the popup must
+    // never be in the way of the click that comes next. Below only when the screen has
+    // no room above.
+    QRect place(QPoint(), size);
+    place.moveBottomLeft(box_->mapToGlobal(QPoint(0, -1)));
     if (const QScreen *screen = box_->screen()) {
-        if (place.bottom() > screen->availableGeometry().bottom())
-            place.moveBottom(box_->mapToGlobal(QPoint(0, 0)).y() - 1);
+        if (place.top() < screen->availableGeometry().top())
+            place.moveTopLeft(box_->mapToGlobal(QPoint(0, box_->height())));
     }
     popup_->setGeometry(place);
     popup_->scrollToTop();
