@@ -95,8 +95,8 @@ struct sample_folder {
     {
         for (const char *sub : {"KEEN1", "keen2", ".config"})
             QDir(dir.path()).mkdir(QString::fromLatin1(sub));
-        for (const char *name : {"SCORES.CK1", "SCORES.CK1.BAK", "scores.txt", ".hidden",
-                                 "Zeta", "KEEN1/SCORES.CK1", "KEEN1/LEVEL01.CK1"})
+        for (const char *name : {"SCORES.CK1", "SCORES.CK1.BAK", "scores.txt", ".hidden", "Zeta",
+                                 "KEEN1/SCORES.CK1", "KEEN1/LEVEL01.CK1"})
             make_file(dir.filePath(QString::fromLatin1(name)));
     }
 };
@@ -186,14 +186,30 @@ void test_paths::split_typed_path_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("a name alone") << "SCO" << "" << "SCO";
-    QTest::newRow("the root") << "/" << "/" << "";
-    QTest::newRow("absolute") << "/home/me/KE" << "/home/me/" << "KE";
-    QTest::newRow("a folder") << "dos/keen/" << "dos/keen/" << "";
-    QTest::newRow("doubled slash") << "//x" << "//" << "x";
-    QTest::newRow("blanks kept") << " a / b" << " a /" << " b";
-    QTest::newRow("tilde is a name") << "~/KE" << "~/" << "KE";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("a name alone") << "SCO"
+                                  << ""
+                                  << "SCO";
+    QTest::newRow("the root") << "/"
+                              << "/"
+                              << "";
+    QTest::newRow("absolute") << "/home/me/KE"
+                              << "/home/me/"
+                              << "KE";
+    QTest::newRow("a folder") << "dos/keen/"
+                              << "dos/keen/"
+                              << "";
+    QTest::newRow("doubled slash") << "//x"
+                                   << "//"
+                                   << "x";
+    QTest::newRow("blanks kept") << " a / b"
+                                 << " a /"
+                                 << " b";
+    QTest::newRow("tilde is a name") << "~/KE"
+                                     << "~/"
+                                     << "KE";
 }
 
 void test_paths::split_typed_path()
@@ -211,8 +227,7 @@ void test_paths::entries_to_offer_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("offers");
     QTest::addColumn<bool>("worth");
-    const QStringList all{"KEEN1/", "keen2/", "SCORES.CK1", "SCORES.CK1.BAK", "scores.txt",
-                          "Zeta"};
+    const QStringList all{"KEEN1/", "keen2/", "SCORES.CK1", "SCORES.CK1.BAK", "scores.txt", "Zeta"};
     QTest::newRow("nothing typed: all but hidden") << "" << all << true;
     QTest::newRow("a dot: the hidden ones") << "." << QStringList{".config/", ".hidden"} << true;
     QTest::newRow("letter case aside") << "k" << QStringList{"KEEN1/", "keen2/"} << true;
@@ -291,8 +306,7 @@ void test_paths::popup_lists_the_typed_folder()
     QLineEdit *box = path_box(w);
     type_into(box, sample.root + QStringLiteral("sc"));
     QVERIFY(popup_shows(box));
-    QCOMPARE(offered(popup_of(box)),
-             (QStringList{"SCORES.CK1", "SCORES.CK1.BAK", "scores.txt"}));
+    QCOMPARE(offered(popup_of(box)), (QStringList{"SCORES.CK1", "SCORES.CK1.BAK", "scores.txt"}));
     // The box holds what was typed, and nothing is highlighted yet.
     QCOMPARE(box->text(), sample.root + QStringLiteral("sc"));
     QVERIFY(!popup_of(box)->currentIndex().isValid());
@@ -602,12 +616,12 @@ void test_paths::dropped_path_data()
                               << "/games/KEEN2/SCORES.CK2";
     QTest::newRow("several: the first")
         << QStringList{"file:///a/SCORES.CK1", "file:///b/SCORES.CK2"} << "/a/SCORES.CK1";
-    QTest::newRow("escaped blank") << QStringList{"file:///my%20games/SCORES.CK3"}
-                                   << "/my games/SCORES.CK3";
+    QTest::newRow("escaped blank")
+        << QStringList{"file:///my%20games/SCORES.CK3"} << "/my games/SCORES.CK3";
     QTest::newRow("web address") << QStringList{"https://example.com/SCORES.CK1"} << "";
     QTest::newRow("share") << QStringList{"smb://server/keen/SCORES.CK1"} << "";
-    QTest::newRow("first local one") << QStringList{"http://x/a", "file:///b/SCORES.CK2"}
-                                     << "/b/SCORES.CK2";
+    QTest::newRow("first local one")
+        << QStringList{"http://x/a", "file:///b/SCORES.CK2"} << "/b/SCORES.CK2";
     QTest::newRow("none") << QStringList{} << "";
 }
 
@@ -719,8 +733,8 @@ void test_paths::drop_of_no_local_file_changes_nothing_data()
     const int any = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
     QTest::newRow("web address on the path box")
         << QStringList{"https://example.com/SCORES.CK1"} << any << "file_path";
-    QTest::newRow("share on a name box") << QStringList{"smb://server/SCORES.CK1"} << any
-                                         << "name_box";
+    QTest::newRow("share on a name box")
+        << QStringList{"smb://server/SCORES.CK1"} << any << "name_box";
     QTest::newRow("share on the window") << QStringList{"smb://server/SCORES.CK1"} << any << "";
     // A file that may only be moved is refused: taking it would let the file manager
     // delete it.
@@ -768,13 +782,23 @@ void test_paths::parse_command_line_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("nothing") << QStringList{} << -1 << "" << "" << "";
-    QTest::newRow("a file") << QStringList{"SCORES.CK1"} << -1 << "SCORES.CK1" << "" << "";
+    QTest::newRow("nothing") << QStringList{} << -1 << ""
+                             << ""
+                             << "";
+    QTest::newRow("a file") << QStringList{"SCORES.CK1"} << -1 << "SCORES.CK1"
+                            << ""
+                            << "";
     QTest::newRow("a path with blanks")
-        << QStringList{"/my games/SCORES.CK2"} << -1 << "/my games/SCORES.CK2" << "" << "";
-    QTest::newRow("after --") << QStringList{"--", "-odd.CK3"} << -1 << "-odd.CK3" << "" << "";
-    QTest::newRow("Qt's own options") << QStringList{"-platform", "xcb", "-style=fusion", "a.CK1"}
-                                      << -1 << "a.CK1" << "" << "";
+        << QStringList{"/my games/SCORES.CK2"} << -1 << "/my games/SCORES.CK2"
+        << ""
+        << "";
+    QTest::newRow("after --") << QStringList{"--", "-odd.CK3"} << -1 << "-odd.CK3"
+                              << ""
+                              << "";
+    QTest::newRow("Qt's own options")
+        << QStringList{"-platform", "xcb", "-style=fusion", "a.CK1"} << -1 << "a.CK1"
+        << ""
+        << "";
     QTest::newRow("--help") << QStringList{"--help"} << 0 << ""
                             << "Usage: quillrank [options] [file]"
                             << "";
@@ -788,13 +812,16 @@ void test_paths::parse_command_line_data()
                         << "Quillrank 1.0\n"
                         << "";
     QTest::newRow("unknown option")
-        << QStringList{"--bogus"} << 2 << "" << ""
+        << QStringList{"--bogus"} << 2 << ""
+        << ""
         << "quillrank: Unknown option 'bogus'. Try 'quillrank --help'.\n";
     QTest::newRow("missing value")
-        << QStringList{"-style"} << 2 << "" << ""
+        << QStringList{"-style"} << 2 << ""
+        << ""
         << "quillrank: Missing value after '-style'. Try 'quillrank --help'.\n";
     QTest::newRow("two files")
-        << QStringList{"a.CK1", "b.CK2"} << 2 << "" << ""
+        << QStringList{"a.CK1", "b.CK2"} << 2 << ""
+        << ""
         << "quillrank: 2 files given; give at most one. Try 'quillrank --help'.\n";
 }
 
@@ -805,7 +832,8 @@ void test_paths::parse_command_line()
     QFETCH(QString, file);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const command_line command = quillrank::parse_command_line(QStringList{"quillrank"} + arguments);
+    const command_line command =
+        quillrank::parse_command_line(QStringList{"quillrank"} + arguments);
     QCOMPARE(command.exit_status.value_or(-1), status);
     QCOMPARE(command.file.value_or(QString()), file);
     QCOMPARE(command.file.has_value(), !file.isEmpty());

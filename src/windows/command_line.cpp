@@ -13,9 +13,11 @@ namespace {
 // The options QGuiApplication and QApplication take out of the arguments themselves.
 // They are accepted here and left in place, so that they work as in any Qt program.
 constexpr const char *qt_options_with_value[] = {
-    "platform",      "platformpluginpath", "platformtheme", "plugin",   "qmljsdebugger",
-    "qwindowgeometry", "qwindowicon",      "qwindowtitle",  "session",  "style",
-    "stylesheet",    "display",            "geometry",
+    "platform",    "platformpluginpath", "platformtheme",
+    "plugin",      "qmljsdebugger",      "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",
+    "style",       "stylesheet",         "display",
+    "geometry",
 };
 constexpr const char *qt_flags[] = {"reverse", "widgetcount"};
 
@@ -66,8 +68,8 @@ command_line parse_command_line(const QStringList &arguments)
         result.exit_status = 0;
         // The parser names the program from the application, which does not exist yet.
         const QString text = parser.helpText();
-        result.out = QStringLiteral("Usage: quillrank [options] [file]") +
-                     text.mid(text.indexOf(u'\n'));
+        result.out =
+            QStringLiteral("Usage: quillrank [options] [file]") + text.mid(text.indexOf(u'\n'));
         return result;
     }
     if (parser.isSet(version)) {
@@ -78,8 +80,8 @@ command_line parse_command_line(const QStringList &arguments)
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         result.exit_status = 2;
-        result.err = usage_error(
-            QStringLiteral("%1 files given; give at most one.").arg(files.size()));
+        result.err =
+            usage_error(QStringLiteral("%1 files given; give at most one.").arg(files.size()));
         return result;
     }
     if (!files.isEmpty())

@@ -37,11 +37,12 @@ bool key_before(const folder_entry &a, const folder_entry &b)
 std::pair<std::size_t, std::size_t> run_starting_with(const std::vector<folder_entry> &entries,
                                                       const QString &key)
 {
-    const auto first = std::lower_bound(
-        entries.begin(), entries.end(), key,
-        [](const folder_entry &entry, const QString &k) { return entry.key < k; });
-    const auto last = std::partition_point(
-        first, entries.end(), [&key](const folder_entry &entry) { return entry.key.startsWith(key); });
+    const auto first =
+        std::lower_bound(entries.begin(), entries.end(), key,
+                         [](const folder_entry &entry, const QString &k) { return entry.key < k; });
+    const auto last = std::partition_point(first, entries.end(), [&key](const folder_entry &entry) {
+        return entry.key.startsWith(key);
+    });
     return {std::size_t(first - entries.begin()), std::size_t(last - entries.begin())};
 }
 

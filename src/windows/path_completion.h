@@ -85,10 +85,10 @@ private:
 
 // Completes folder and file names in a path box as the user types. The popup, just
 // above the box, lists the matching entries of the typed folder and changes nothing in
-// the box until an entry is picked with the arrow keys and Return, or by a click. It takes neither the
-// focus nor the mouse from the window: the box keeps the keys, and a click elsewhere
-// reaches its control as it would with no popup, closing the popup on the way.
-// Folders are read off the GUI thread, so a slow or huge folder never holds up typing.
+// the box until an entry is picked with the arrow keys and Return, or by a click. It takes neither
+// the focus nor the mouse from the window: the box keeps the keys, and a click elsewhere reaches
+// its control as it would with no popup, closing the popup on the way. Folders are read off the GUI
+// thread, so a slow or huge folder never holds up typing.
 class path_completer final : public QObject {
     Q_OBJECT
 
