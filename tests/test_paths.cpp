@@ -62,6 +62,7 @@ private slots:
     void drop_of_no_local_file_changes_nothing_data();
     void drop_of_no_local_file_changes_nothing();
     void dragged_text_still_goes_into_a_name_box();
+    void drop_closes_the_popup();
 
     void parse_command_line_data();
     void parse_command_line();
@@ -772,6 +773,22 @@ void test_paths::dragged_text_still_goes_into_a_name_box()
     QVERIFY(drag_and_drop(name, &mime, Qt::CopyAction));
     QCOMPARE(name->text(), QStringLiteral("Yorp"));
     QCOMPARE(path_box(w)->text(), QString());
+    w->close();
+}
+
+void test_paths::drop_closes_the_popup()
+{
+    sample_folder sample;
+    gui_fixture f;
+    QWidget *w = build_shown(f, window_id::keen2);
+    QLineEdit *box = path_box(w);
+    type_into(box, sample.root + QStringLiteral("s"));
+    QVERIFY(popup_shows(box));
+    const QString dropped = sample.dir.filePath(QStringLiteral("Zeta"));
+    std::unique_ptr<QMimeData> mime(file_drag({QUrl::fromLocalFile(dropped).toString()}));
+    QVERIFY(drag_and_drop(w, mime.get(), Qt::CopyAction));
+    QCOMPARE(box->text(), dropped);
+    QVERIFY(!popup_of(box)->isVisible());
     w->close();
 }
 

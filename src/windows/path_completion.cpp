@@ -226,6 +226,7 @@ path_completer::path_completer(QLineEdit *box)
     clicks_ = new click_watcher(popup_, [this] { hide_popup(); });
 
     connect(box, &QLineEdit::textEdited, this, &path_completer::on_box_text_edited);
+    connect(box, &QLineEdit::textChanged, this, &path_completer::on_box_text_changed);
     connect(&reader_, &QFutureWatcher<shared_listing>::finished, this,
             &path_completer::on_folder_read);
     connect(popup_, &QListView::clicked, this, &path_completer::on_popup_click);
@@ -244,8 +245,16 @@ bool path_completer::reading() const
 
 void path_completer::on_box_text_edited(const QString &text)
 {
+    last_edit_ = text;
     if (!picking_)
         offer_for(text);
+}
+
+void path_completer::on_box_text_changed(const QString &text)
+{
+    // An edit comes with its change right after it; a text set from outside does not.
+    if (text != last_edit_)
+        hide_popup();
 }
 
 void path_completer::on_folder_read()

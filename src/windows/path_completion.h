@@ -105,6 +105,7 @@ protected:
 
 private:
     void on_box_text_edited(const QString &text);
+    void on_box_text_changed(const QString &text);
     void on_folder_read();
     void on_popup_click(const QModelIndex &index);
 
@@ -127,6 +128,9 @@ private:
     bool listing_stale_ = false;
     // Set while a pick edits the box, which is not the user typing.
     bool picking_ = false;
+    // The text of the last edit, by typing or a pick: any other change of the text
+    // (a dropped file) leaves the popup behind.
+    QString last_edit_;
     // Closes the popup on a press elsewhere, while the popup is up.
     QObject *clicks_;
 };
