@@ -1,5 +1,6 @@
-# Installation and packaging rules: where the program, its desktop entry, icons,
-# AppStream metainfo and readme.txt go, and the Debian package CPack builds.
+# Installation and packaging rules: where the program, its desktop entry, the score
+# files' type, icons, AppStream metainfo and readme.txt go, and the Debian package
+# CPack builds.
 include(GNUInstallDirs)
 
 # Debian keeps a package's documents under its package name, which is lower case.
@@ -47,6 +48,10 @@ install(FILES readme.txt DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 if(UNIX AND NOT APPLE)
     install(FILES "${quillrank_data}/quillrank.desktop"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+    # The type of the score files, which the desktop entry opens. Debian's
+    # shared-mime-info and desktop-file-utils triggers update their caches.
+    install(FILES "${quillrank_data}/quillrank-mime.xml"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages" RENAME quillrank.xml)
 
     # The 32 x 32 window icon itself, and the larger renderings of the same drawing.
     set(quillrank_hicolor "${CMAKE_INSTALL_DATADIR}/icons/hicolor")

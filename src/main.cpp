@@ -1,11 +1,19 @@
+#include "command_line.h"
 #include "start_up.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // --help, --version and usage errors end here, before any display is needed.
+    const quillrank::command_line command = quillrank::read_command_line(argc, argv);
+    if (command.exit_status)
+        return *command.exit_status;
     QApplication app(argc, argv);
     quillrank::program program(app);
-    program.show_main_window();
+    if (command.file)
+        program.show_load_window_with(*command.file);
+    else
+        program.show_main_window();
     return app.exec();
 }

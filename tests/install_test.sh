@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix with cmake --install and checks that
 # exactly the expected files arrive, and that they fit together: the desktop
-# entry names the installed program and icon, the icons have the sizes their
-# folders say, the metainfo carries the project's version.
+# entry names the installed program and icon and opens the score files' type,
+# the icons have the sizes their folders say, the metainfo carries the
+# project's version. Last, the freedesktop.org tools read the installed type:
+# a file named SCORES.CK2 is of it, another .CK1 file is not.
 #
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID
+# Exits 77 (skipped) before the last part when update-mime-database, xdg-mime or
+# mimetype (the type finder xdg-mime uses outside a desktop session) is missing.
 set -euo pipefail
 
 build=$1 source=$2 version=$3 app_id=$4
@@ -24,6 +28,7 @@ sizes=(16 32 48 64 128 256)
 expected=(
     bin/quillrank
     share/applications/quillrank.desktop
+    share/mime/packages/quillrank.xml
     "share/metainfo/$app_id.metainfo.xml"
     share/doc/quillrank/readme.txt
 )
@@ -55,9 +60,21 @@ desktop=$prefix/share/applications/quillrank.desktop
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [[ "$(entry Name)" == Quillrank ]] || fail "the desktop entry's Name is '$(entry Name)'"
 [[ -n "$(entry Comment)" ]] || fail "the desktop entry has no Comment"
-[[ "$(entry Exec)" == quillrank ]] || fail "the desktop entry runs '$(entry Exec)', not quillrank"
+[[ "$(entry Exec)" == "quillrank %f" ]] || fail "the desktop entry runs '$(entry Exec)', not 'quillrank %f'"
 [[ "$(entry Icon)" == quillrank ]] || fail "the desktop entry's icon is '$(entry Icon)', not quillrank"
 [[ "$(entry Categories)" == *Game\;* ]] || fail "the desktop entry is not in Game: $(entry Categories)"
+
+mime_type=application/x-commander-keen-scores
+[[ "$(entry MimeType)" == "$mime_type;" ]] || fail "the desktop entry opens '$(entry MimeType)', not $mime_type"
+
+# The type: one, with its comment, claiming the three score files by their whole names.
+mime=$prefix/share/mime/packages/quillrank.xml
+[[ "$(grep -c '<mime-type ' "$mime")" == 1 ]] || fail "quillrank.xml does not define exactly one type"
+grep -q "<mime-type type=\"$mime_type\">" "$mime" || fail "quillrank.xml does not define $mime_type"
+grep -q '<comment>Commander Keen high scores</comment>' "$mime" || fail "quillrank.xml has not the comment"
+globs=$(grep -o '<glob [^>]*>' "$mime" | sort | tr '\n' ' ')
+[[ "$globs" == '<glob pattern="SCORES.CK1"/> <glob pattern="SCORES.CK2"/> <glob pattern="SCORES.CK3"/> ' ]] ||
+    fail "quillrank.xml claims other names than the three score files: $globs"
 
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
@@ -67,4 +84,36 @@ releases=$(grep -o '<release version="[^"]*"' "$metainfo" | sed 's/.*="//; s/"$/
 [[ "$releases" == "$version" ]] || fail "the metainfo's release is '$releases', the project's version $version"
 ! grep -q '@' "$metainfo" || fail "the metainfo has an unconfigured @VARIABLE@"
 
-echo "PASS: cmake --install gives the ${#expected[@]} files"
+grep -q "<mediatype>$mime_type</mediatype>" "$metainfo" || fail "the metainfo does not name $mime_type"
+
+echo "cmake --install gives the ${#expected[@]} files"
+
+# --- The type as the desktop reads it -------------------------------------------
+
+require_tools update-mime-database xdg-mime mimetype
+# Only the temporary prefix and the system's types: no types the caller installed for
+# themselves, and no desktop's own tool.
+export XDG_DATA_HOME=$work/data-home XDG_DATA_DIRS=$prefix/share:/usr/local/share:/usr/share
+update-mime-database "$prefix/share/mime" >"$work/update-mime.log" 2>&1 || {
+    cat "$work/update-mime.log" >&2
+    fail "update-mime-database failed on the installed type"
+}
+[[ ! -s "$work/update-mime.log" ]] || fail "update-mime-database: $(cat "$work/update-mime.log")"
+
+games=$work/games
+mkdir -p "$games/KEEN2" "$games/keen1"
+head -c 204 /dev/zero >"$games/KEEN2/SCORES.CK2"
+head -c 204 /dev/zero >"$games/keen1/scores.ck1"
+head -c 204 /dev/zero >"$games/keen1/LEVEL01.CK1"
+filetype() {
+    env -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID -u DESKTOP_SESSION \
+        XDG_CURRENT_DESKTOP=X-Generic xdg-mime query filetype "$1"
+}
+for score_file in "$games/KEEN2/SCORES.CK2" "$games/keen1/scores.ck1"; do
+    type=$(filetype "$score_file") || fail "xdg-mime query filetype failed on $score_file"
+    [[ "$type" == "$mime_type" ]] || fail "xdg-mime gives $score_file the type '$type', not $mime_type"
+done
+type=$(filetype "$games/keen1/LEVEL01.CK1") || fail "xdg-mime query filetype failed on LEVEL01.CK1"
+[[ "$type" != "$mime_type" ]] || fail "xdg-mime claims LEVEL01.CK1 for $mime_type"
+
+echo "PASS: cmake --install gives the ${#expected[@]} files; xdg-mime knows SCORES.CK2, not LEVEL01.CK1 ($type)"

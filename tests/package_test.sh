@@ -43,6 +43,7 @@ done
 expected=(
     usr/bin/quillrank
     usr/share/applications/quillrank.desktop
+    usr/share/mime/packages/quillrank.xml
     "usr/share/metainfo/$app_id.metainfo.xml"
     usr/share/doc/quillrank/readme.txt
 )
@@ -57,14 +58,17 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 [[ -x "$root/usr/bin/quillrank" ]] || fail "usr/bin/quillrank is not executable"
 
-# The program has no command line and runs until its last window closes, so a
-# start that works is one still running when timeout ends it (status 124). A
-# missing library (127) or a crash ends it sooner with another status.
+# With no argument the program runs until its last window closes, so a start
+# that works is one still running when timeout ends it (status 124). A missing
+# library (127) or a crash ends it sooner with another status.
 status=0
 QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/quillrank" >"$work/run.log" 2>&1 || status=$?
 if ((status != 124)); then
     cat "$work/run.log" >&2
     fail "the unpacked program ended by itself with status $status"
 fi
+
+version_line=$("$root/usr/bin/quillrank" --version) || fail "the unpacked program's --version failed"
+[[ "$version_line" == "Quillrank $version" ]] || fail "the unpacked program says '$version_line'"
 
 echo "PASS: the package builds, unpacks and starts"

@@ -4,16 +4,22 @@
 # client size, fixed size hints, no maximise, and that closing it through the
 # window manager (as the title-bar close box does) ends the run with status 0.
 # Then one road by real key presses: Return on the focused New opens the
-# episode 1 editor, whose close box ends the run.
+# episode 1 editor, whose close box ends the run. Last, a file named on the
+# command line: a SCORES.CK2 is loaded ("Data loaded!" over the load window)
+# into the episode 2 editor, which shows it (saved again by real keys, it gives
+# the same bytes); a missing SCORES.CK3 waits in the load window with its path,
+# episode 3 chosen and the focus on Load, so that Return loads it once it exists.
 #
-# Usage: real_display_test.sh PROGRAM DESIGN_SIZES
-#   PROGRAM       the built quillrank
-#   DESIGN_SIZES  prints each window's client size as the program computes it
+# Usage: real_display_test.sh PROGRAM DESIGN_SIZES SAMPLE_SCORES
+#   PROGRAM        the built quillrank
+#   DESIGN_SIZES   prints each window's client size as the program computes it
+#   SAMPLE_SCORES  writes a score file of an episode
 # Exits 77 (skipped) when the X tools are missing.
 set -euo pipefail
 
 program=$1
 design_sizes=$2
+sample_scores=$3
 
 source "$(dirname "$0")/script_support.sh"
 require_tools Xvfb openbox xdotool xprop xwininfo wmctrl
@@ -117,14 +123,21 @@ size_of() {
     echo "$size"
 }
 main_size=$(size_of main_form)
+load_size=$(size_of load_form)
 keen1_size=$(size_of keen1_form)
-[[ "$main_size" != "$keen1_size" ]] || fail "main_form and keen1_form have one size: $main_size"
-echo "expected client sizes: main_form $main_size, keen1_form $keen1_size"
+keen2_size=$(size_of keen2_form)
+keen3_size=$(size_of keen3_form)
+[[ "$(printf '%s\n' "$main_size" "$load_size" "$keen1_size" "$keen2_size" "$keen3_size" |
+    sort -u | wc -l)" == 5 ]] || fail "two windows have one size: $(cat "$work/sizes")"
+echo "expected client sizes: $(tr '\n' ',' <"$work/sizes")"
 
 # --- Looking at windows --------------------------------------------------------
 
+# start_program LOG_NAME [ARGUMENT...]
 start_program() {
-    QT_QPA_PLATFORM=xcb "$program" >"$work/$1.log" 2>&1 &
+    local log=$1
+    shift
+    QT_QPA_PLATFORM=xcb "$program" "$@" >"$work/$log.log" 2>&1 &
     app_pid=$!
 }
 
@@ -154,8 +167,9 @@ find_window() {
     [[ -n "$window" ]]
 }
 
+# expect_window WHAT SIZE [ALONE]: with ALONE "no", other windows may be open too.
 expect_window() {
-    local what=$1 want=$2
+    local what=$1 want=$2 alone=${3:-yes}
     if ! wait_until find_window "$want"; then
         local id seen=""
         for id in $(quillrank_windows); do seen+=" $id:$(client_size "$id")"; done
@@ -163,7 +177,7 @@ expect_window() {
     fi
     local count
     count=$(quillrank_windows | wc -l)
-    [[ "$count" -eq 1 ]] || fail "$count windows are open, not one"
+    [[ "$alone" == no || "$count" -eq 1 ]] || fail "$count windows are open, not one"
     echo "found the $what window $window, client size $want"
 }
 
@@ -246,5 +260,72 @@ check_fixed_size keen1_form "$keen1_size"
 check_actions keen1_form
 check_icon keen1_form
 close_and_expect_exit keen1_form
+
+# Gives a window the keyboard focus through the window manager.
+focus_window() {
+    local id=$1
+    xdotool windowactivate "$id" 2>/dev/null || true
+    has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$id" ]]; }
+    wait_until has_focus || fail "window $id did not get the keyboard focus"
+}
+
+# A message box over the open window: a second window titled "Quillrank". OK has
+# its focus, so Return closes it.
+press_ok_on_message() {
+    local what=$1 owner=$window box="" id
+    message_up() {
+        alive "$app_pid" || fail "the program ended early"
+        box=""
+        for id in $(quillrank_windows); do [[ "$id" != "$owner" ]] && box=$id; done
+        [[ -n "$box" ]]
+    }
+    wait_until message_up || fail "no message box came up for $what"
+    xprop -id "$box" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$owner")" ||
+        fail "the message box for $what does not stand over window $owner"
+    focus_window "$box"
+    xdotool key Return
+    message_gone() { ! xwininfo -id "$box" >/dev/null 2>&1 || ! xwininfo -id "$box" | grep -q IsViewable; }
+    wait_until message_gone || fail "Return did not close the message box for $what"
+    echo "pressed OK on the message box for $what"
+}
+
+# --- quillrank SCORES.CK2: loaded into the episode 2 editor --------------------
+
+mkdir -p "$work/games/KEEN2" "$work/games/KEEN3"
+given=$work/games/KEEN2/SCORES.CK2
+"$sample_scores" k2 "$given" || fail "could not write $given"
+start_program third_run "$given"
+# "Data loaded!" may be up over it already.
+expect_window "load" "$load_size" no
+press_ok_on_message "Data loaded!"
+expect_window "episode 2 editor" "$keen2_size"
+editor=$window
+
+# Saved again from the editor, by real keys, the rows give back the same bytes: the
+# editor shows the file. Tab goes from the first name past the names, the scores
+# and the cities bars to the path box, then to Save.
+focus_window "$editor"
+xdotool key --delay 20 $(printf 'Tab %.0s' $(seq 21))
+saved=$work/games/KEEN2/AGAIN.CK2
+xdotool type --delay 20 "$saved"
+xdotool key --delay 20 Tab Return
+press_ok_on_message "Data saved!"
+cmp "$given" "$saved" || fail "the episode 2 editor did not show the file given: its save differs"
+echo "the episode 2 editor showed $given: saved again, it gives the same bytes"
+close_and_expect_exit keen2_form
+
+# --- quillrank with a missing SCORES.CK3: the load window waits with it ---------
+
+later=$work/games/KEEN3/SCORES.CK3
+start_program fourth_run "$later"
+expect_window "load" "$load_size"
+load_window=$window
+"$sample_scores" k3 "$later" || fail "could not write $later"
+focus_window "$load_window"
+xdotool key Return
+press_ok_on_message "Data loaded! (after Return on the focused Load)"
+expect_window "episode 3 editor" "$keen3_size"
+echo "the load window held $later with episode 3 chosen and the focus on Load"
+close_and_expect_exit keen3_form
 
 echo "PASS: real display"

@@ -1,5 +1,6 @@
 // Renders each window of Quillrank, filled with a sample table, into PNG files for
-// the README. Run it through scripts/screenshots.
+// the README, and the load window with its completion popup open. Run it through
+// scripts/screenshots.
 
 #include "about_form.h"
 #include "app_context.h"
@@ -11,7 +12,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
@@ -45,6 +53,66 @@ bool save(QWidget *window, const QDir &dir, const char *name)
     return ok;
 }
 
+// Waits, a bounded time, until the condition holds.
+template <typename F> bool wait_for(F condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    return condition();
+}
+
+void press(QWidget *to, int key, const QString &text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &up);
+}
+
+// The load window as a user sees it while typing the path of an episode 1 file in
+// the game's folder, relative to the working folder, with one entry highlighted.
+bool save_completion(quillrank::app_context &ctx, const QDir &dir)
+{
+    QTemporaryDir games;
+    const QString folder = games.filePath(QStringLiteral("keen/KEEN1"));
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const char *name :
+         {"KEEN1.EXE", "LEVEL01.CK1", "SAVEGAM0.CK1", "SCORES.CK1", "SOUNDS.CK1", "VERSION.CK1"})
+        QFile(folder + u'/' + QString::fromLatin1(name)).open(QIODevice::WriteOnly);
+    // Taken before the working folder moves.
+    const QString path = dir.absoluteFilePath(QStringLiteral("completion.png"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(games.path());
+
+    QWidget *window = quillrank::build_window(ctx, quillrank::window_id::load);
+    window->show();
+    window->activateWindow();
+    auto *box = window->findChild<QLineEdit *>(QStringLiteral("file_path"));
+    auto *popup = box->findChild<QListView *>(QStringLiteral("path_completions"));
+    bool ok = wait_for([window] { return QApplication::activeWindow() == window; });
+    box->setFocus();
+    for (const QChar c : QStringLiteral("keen/KEEN1/S"))
+        press(box, Qt::Key_unknown, QString(c));
+    ok = ok && wait_for([popup] { return popup->isVisible(); });
+    press(box, Qt::Key_Down);
+    press(box, Qt::Key_Down);
+    QCoreApplication::processEvents();
+
+    // The popup is a window of its own: drawn over the window's picture where it stands.
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint())), popup->grab());
+    painter.end();
+    ok = ok && picture.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    delete window;
+    QDir::setCurrent(before);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -75,5 +143,6 @@ int main(int argc, char *argv[])
         }
         delete window;
     }
+    ok = save_completion(ctx, dir) && ok;
     return ok ? 0 : 1;
 }

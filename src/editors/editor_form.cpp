@@ -3,6 +3,8 @@
 #include "app_context.h"
 #include "controls.h"
 #include "name_filter.h"
+#include "path_completion.h"
+#include "path_drop.h"
 #include "score_text.h"
 #include "stuff_module.h"
 
@@ -34,8 +36,11 @@ editor_form::editor_form(app_context &ctx, const window_design &design, game_kin
     make_label(ctx, this, design_of(design, kind == game_kind::k3 ? "label3" : "label4"));
     file_path_ = make_text_box(ctx, this, design_of(design, "file_path"), 0,
                                QStringLiteral("High score file path"));
+    complete_paths(file_path_);
     save_button_ = make_button(ctx, this, design_of(design, "save_button"));
     main_button_ = make_button(ctx, this, design_of(design, "main_button"));
+    // The editors add no text boxes of their own, so every one is built by now.
+    fill_path_on_drop(this, file_path_);
 
     connect(save_button_, &QPushButton::clicked, this, &editor_form::on_save_button_click);
     connect(main_button_, &QPushButton::clicked, this, &editor_form::on_main_button_click);

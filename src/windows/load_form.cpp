@@ -1,9 +1,12 @@
 #include "load_form.h"
 
 #include "app_context.h"
+#include "command_line.h"
 #include "controls.h"
 #include "episode_choices.h"
 #include "episode_options.h"
+#include "path_completion.h"
+#include "path_drop.h"
 #include "stuff_module.h"
 #include "window_flow.h"
 
@@ -12,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <vector>
 
@@ -43,6 +47,7 @@ load_form::load_form(app_context &ctx) : ctx_(ctx)
     make_label(ctx, frame1, design_of(d, "label1"));
     file_path_ = make_text_box(ctx, frame1, design_of(d, "file_path"), 0,
                                QStringLiteral("High score file path"));
+    complete_paths(file_path_);
     load_button_ = make_button(ctx, frame1, design_of(d, "load_button"));
     main_button_ = make_button(ctx, this, design_of(d, "main_button"));
 
@@ -52,11 +57,24 @@ load_form::load_form(app_context &ctx) : ctx_(ctx)
     chain.insert(chain.end(), {file_path_, load_button_, main_button_});
     set_tab_order(chain);
 
+    fill_path_on_drop(this, file_path_);
+
     connect(load_button_, &QPushButton::clicked, this, &load_form::on_load_button_click);
     connect(main_button_, &QPushButton::clicked, this, &load_form::on_main_button_click);
 
     on_load();
     keen_option_->checkedButton()->setFocus();
+}
+
+void load_form::take_file(const QString &path)
+{
+    const std::optional<int> choice = choice_of_file_name(path);
+    keen_option_->button(choice.value_or(0))->setChecked(true);
+    file_path_->setText(path);
+    load_button_->setFocus();
+    // Queued, so that "Data loaded!" stands over the load window once it is up.
+    if (loads_at_start(path))
+        QTimer::singleShot(0, this, &load_form::on_load_button_click);
 }
 
 void load_form::on_load()

@@ -22,6 +22,11 @@ class load_form : public QWidget {
 public:
     explicit load_form(app_context &ctx);
 
+    // Takes a file given at start-up as a user would: its path in file_path, its
+    // episode chosen (choice 0 when its name points to none) and the focus on Load;
+    // Load is pressed once the window shows if the file is an episode's score file.
+    void take_file(const QString &path);
+
 private:
     void on_load();
     void on_load_button_click();

@@ -1,5 +1,6 @@
 #include "start_up.h"
 
+#include "load_form.h"
 #include "window_design.h"
 #include "window_flow.h"
 
@@ -46,6 +47,14 @@ program::program(QApplication &app) : ctx_{table_, messages_, set_up_and_scale(a
 QWidget *program::show_main_window()
 {
     QWidget *window = build_window(ctx_, window_id::main);
+    window->show();
+    return window;
+}
+
+QWidget *program::show_load_window_with(const QString &file)
+{
+    auto *window = new load_form(ctx_);
+    window->take_file(file);
     window->show();
     return window;
 }

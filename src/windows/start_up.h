@@ -4,6 +4,8 @@
 #include "message_box.h"
 #include "score_table.h"
 
+#include <QString>
+
 class QApplication;
 class QWidget;
 
@@ -24,6 +26,10 @@ public:
 
     // Builds the main window and shows it; the event loop takes it from there.
     QWidget *show_main_window();
+
+    // Starts with a file named on the command line instead: the load window takes it
+    // (and loads it when it is an episode's score file).
+    QWidget *show_load_window_with(const QString &file);
 
 private:
     score_table table_;

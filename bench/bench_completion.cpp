@@ -1,0 +1,241 @@
+// Typing one character in the load window's path box when the typed folder holds
+// 100,000 entries, every one of which the character matches. Measured: the key
+// press and release, from the moment they are sent to the moment control is back
+// in the event loop (goal: 16 ms, one frame), and the same until the popup has
+// repainted. Floor: the same key in a plain text box of the same size, with no
+// completion. Each cycle then takes the character back with Backspace.
+//
+// Before that, the folder is read once (off the GUI thread); the longest single
+// event-loop pass while it is read and shown is printed too: it is what typing
+// could have to wait for at worst.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another. The folder
+// goes in a temporary folder (QUILLRANK_BENCH_ENTRIES changes the count).
+
+#include "median_ratios.h"
+
+#include "app_context.h"
+#include "message_box.h"
+#include "score_table.h"
+#include "start_up.h"
+#include "window_design.h"
+#include "window_flow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace quillrank;
+using quillrank::bench::median;
+
+namespace {
+
+struct silent_messages final : message_presenter {
+    void present(QWidget *, message_kind, const QString &) override {}
+};
+
+using clock_type = std::chrono::steady_clock;
+
+double us_since(clock_type::time_point start)
+{
+    return std::chrono::duration<double, std::micro>(clock_type::now() - start).count();
+}
+
+// Notes each paint of the widget it watches.
+class paint_watch final : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+void send_key(QWidget *to, Qt::Key key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+}
+
+bool make_entries(const QString &folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name =
+            (folder + QStringLiteral("/file%1.ck1").arg(i, 6, 10, QChar(u'0'))).toLocal8Bit();
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
+    return true;
+}
+
+bool activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (QApplication::activeWindow() != window && waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    return QApplication::activeWindow() == window;
+}
+
+struct bench_state {
+    QLineEdit *box = nullptr;   // the load window's file_path
+    QListView *popup = nullptr; // its completion popup
+    QLineEdit *plain = nullptr; // the floor: a text box with no completion
+};
+
+bench_state *state_of_run = nullptr;
+
+// One character typed and taken back; returns the time to type it, and sets the time
+// until `painted` has repainted (for the plain box, the box itself).
+double type_one(QLineEdit *box, QWidget *painted, double &until_painted_us)
+{
+    paint_watch watch;
+    painted->installEventFilter(&watch);
+    const auto started = clock_type::now();
+    send_key(box, Qt::Key_F, QStringLiteral("f"));
+    const double typed_us = us_since(started);
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.painted && waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    until_painted_us = watch.painted ? us_since(started) : -1;
+    painted->removeEventFilter(&watch);
+    send_key(box, Qt::Key_Backspace, QString());
+    QCoreApplication::processEvents();
+    return typed_us;
+}
+
+void typing_one_character(benchmark::State &state)
+{
+    bench_state &run = *state_of_run;
+    std::vector<double> typed, typed_painted, plain, plain_painted;
+    for (auto _ : state) {
+        double painted_us = 0;
+        const bool plain_first = state.iterations() % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == plain_first) {
+                run.plain->setFocus();
+                plain.push_back(type_one(run.plain, run.plain, painted_us));
+                plain_painted.push_back(painted_us);
+            } else {
+                run.box->setFocus();
+                typed.push_back(type_one(run.box, run.popup->viewport(), painted_us));
+                typed_painted.push_back(painted_us);
+                if (!run.popup->isVisible() || painted_us < 0) {
+                    state.SkipWithError("the popup did not show");
+                    return;
+                }
+            }
+        }
+    }
+    state.counters["typed_us"] = median(typed);
+    state.counters["plain_us"] = median(plain);
+    state.counters["typed_painted_us"] = median(typed_painted);
+    state.counters["plain_painted_us"] = median(plain_painted);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    set_up_application(app);
+    const int entries = qEnvironmentVariableIsSet("QUILLRANK_BENCH_ENTRIES")
+                            ? qEnvironmentVariableIntValue("QUILLRANK_BENCH_ENTRIES")
+                            : 100000;
+
+    QTemporaryDir dir;
+    const auto made = clock_type::now();
+    if (!dir.isValid() || !make_entries(dir.path(), entries)) {
+        std::fprintf(stderr, "could not make %d entries in a temporary folder\n", entries);
+        return 1;
+    }
+    std::printf("made %d entries in %.0f ms\n", entries, us_since(made) / 1000);
+
+    score_table table;
+    silent_messages messages;
+    app_context ctx{table, messages, choose_twips_scale(QApplication::font())};
+    QWidget *load = build_window(ctx, window_id::load);
+    bench_state run;
+    run.box = load->findChild<QLineEdit *>(QStringLiteral("file_path"));
+    run.popup = run.box->findChild<QListView *>(QStringLiteral("path_completions"));
+    // The floor's box sits in a bare window of the same size, where the path box is.
+    QWidget bare;
+    bare.setGeometry(load->geometry());
+    run.plain = new QLineEdit(&bare);
+    run.plain->setGeometry(QRect(run.box->mapTo(load, QPoint()), run.box->size()));
+    if (!activate(&bare) || !activate(load)) {
+        std::fprintf(stderr, "the windows did not become active\n");
+        return 1;
+    }
+
+    // Into the folder: the "/" starts the read; the popup shows once it is done.
+    run.box->setFocus();
+    run.box->setText(dir.path());
+    const auto entered = clock_type::now();
+    send_key(run.box, Qt::Key_Slash, QStringLiteral("/"));
+    const double slash_us = us_since(entered);
+    double longest_pass_us = 0;
+    while (!run.popup->isVisible() && us_since(entered) < 60e6) {
+        const auto pass = clock_type::now();
+        QCoreApplication::processEvents();
+        longest_pass_us = std::max(longest_pass_us, us_since(pass));
+    }
+    if (!run.popup->isVisible()) {
+        std::fprintf(stderr, "the popup never showed\n");
+        return 1;
+    }
+    std::printf("typing \"/\" into the folder: %.0f us; read and shown after %.0f ms; longest "
+                "event-loop pass meanwhile: %.0f us\n\n",
+                slash_us, us_since(entered) / 1000, longest_pass_us);
+
+    state_of_run = &run;
+    benchmark::RegisterBenchmark("typing_one_character", typing_one_character)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    bench::median_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double typed_us = reporter.value("typing_one_character", "typed_us");
+    std::printf("\ntyping one character, %d entries offered: %.0f us to return to the event "
+                "loop (goal 16000 us)%s\n",
+                entries, typed_us, typed_us > 0 && typed_us <= 16000 ? "" : "  OVER GOAL");
+    std::printf("the same until the popup has repainted: %.0f us\n",
+                reporter.value("typing_one_character", "typed_painted_us"));
+    // The floor shows what typing costs at all; the goal is the frame, not a ratio.
+    std::printf("a plain text box: %.0f us (%.0f us until repainted)\n",
+                reporter.value("typing_one_character", "plain_us"),
+                reporter.value("typing_one_character", "plain_painted_us"));
+    benchmark::Shutdown();
+    delete load;
+    state_of_run = nullptr;
+    return 0;
+}

@@ -1,0 +1,443 @@
+#include "path_completion.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPromise>
+#include <QScreen>
+#include <QStyle>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace quillrank {
+
+namespace {
+
+// How many entries the popup shows at once; more scroll.
+constexpr int visible_rows = 8;
+
+bool is_separator(QChar c)
+{
+#ifdef Q_OS_WIN
+    return c == u'/' || c == u'\\';
+#else
+    return c == u'/';
+#endif
+}
+
+bool key_before(const folder_entry &a, const folder_entry &b)
+{
+    return a.key < b.key || (a.key == b.key && a.name < b.name);
+}
+
+// The run of entries from `from` on whose keys start with `key`.
+std::pair<std::size_t, std::size_t> run_starting_with(const std::vector<folder_entry> &entries,
+                                                      const QString &key)
+{
+    const auto first =
+        std::lower_bound(entries.begin(), entries.end(), key,
+                         [](const folder_entry &entry, const QString &k) { return entry.key < k; });
+    const auto last = std::partition_point(first, entries.end(), [&key](const folder_entry &entry) {
+        return entry.key.startsWith(key);
+    });
+    return {std::size_t(first - entries.begin()), std::size_t(last - entries.begin())};
+}
+
+} // namespace
+
+shared_listing list_folder(const QString &folder, const std::function<bool()> &cancelled)
+{
+    auto listing = std::make_shared<folder_listing>();
+    listing->folder = folder;
+    QDirIterator it(folder.isEmpty() ? QStringLiteral(".") : folder,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    std::size_t seen = 0;
+    while (it.hasNext()) {
+        if (cancelled && ++seen % 1024 == 0 && cancelled())
+            return listing;
+        it.next();
+        const QString name = it.fileName();
+        listing->entries.push_back({name, name.toCaseFolded(), it.fileInfo().isDir()});
+    }
+    std::sort(listing->entries.begin(), listing->entries.end(), key_before);
+    return listing;
+}
+
+typed_path split_typed_path(const QString &text)
+{
+    qsizetype cut = text.size();
+    while (cut > 0 && !is_separator(text[cut - 1]))
+        --cut;
+    return {text.left(cut), text.mid(cut)};
+}
+
+std::size_t offered_entries::entry_at(std::size_t row) const
+{
+    const std::size_t first_run = runs[0].second - runs[0].first;
+    return row < first_run ? runs[0].first + row : runs[1].first + (row - first_run);
+}
+
+offered_entries entries_to_offer(const folder_listing &listing, const QString &name)
+{
+    offered_entries offered;
+    const auto &entries = listing.entries;
+    if (name.isEmpty()) {
+        // Everything but the hidden entries, which stand together since "." sorts as one.
+        const auto hidden = run_starting_with(entries, QStringLiteral("."));
+        offered.runs = {{{0, hidden.first}, {hidden.second, entries.size()}}};
+    } else {
+        offered.runs[0] = run_starting_with(entries, name.toCaseFolded());
+    }
+    for (const auto &[first, last] : offered.runs)
+        offered.count += last - first;
+    return offered;
+}
+
+bool worth_offering(const folder_listing &listing, const offered_entries &offered,
+                    const QString &name)
+{
+    if (offered.count == 0)
+        return false;
+    if (name.isEmpty())
+        return true;
+    // The shortest keys come first: those of exactly the typed length, then longer ones.
+    const qsizetype length = name.toCaseFolded().size();
+    bool names_a_file = false;
+    for (std::size_t row = 0; row < offered.count; ++row) {
+        const folder_entry &entry = listing.entries[offered.entry_at(row)];
+        // A folder's completion goes on with "/", so it is always longer.
+        if (entry.key.size() > length || entry.is_folder)
+            return true;
+        names_a_file = names_a_file || entry.name == name;
+    }
+    return !names_a_file;
+}
+
+completion_model::completion_model(QObject *parent)
+    : QAbstractListModel(parent),
+      folder_icon_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
+      file_icon_(QApplication::style()->standardIcon(QStyle::SP_FileIcon))
+{
+}
+
+void completion_model::offer(shared_listing listing, const offered_entries &offered)
+{
+    // A reset costs the same for ten entries or a hundred thousand: rows are looked up
+    // only as the view paints them.
+    beginResetModel();
+    listing_ = std::move(listing);
+    offered_ = offered;
+    endResetModel();
+}
+
+QString completion_model::completion_at(int row) const
+{
+    const folder_entry &entry = listing_->entries[offered_.entry_at(std::size_t(row))];
+    return entry.is_folder ? entry.name + u'/' : entry.name;
+}
+
+bool completion_model::is_folder_at(int row) const
+{
+    return listing_->entries[offered_.entry_at(std::size_t(row))].is_folder;
+}
+
+int completion_model::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !listing_ ? 0 : int(offered_.count);
+}
+
+QVariant completion_model::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const folder_entry &entry = listing_->entries[offered_.entry_at(std::size_t(index.row()))];
+    switch (role) {
+    case Qt::DisplayRole:
+        return completion_at(index.row());
+    case Qt::DecorationRole:
+        return entry.is_folder ? folder_icon_ : file_icon_;
+    case Qt::AccessibleTextRole:
+        return entry.name;
+    case Qt::AccessibleDescriptionRole:
+        return entry.is_folder ? QStringLiteral("folder") : QStringLiteral("file");
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// While the popup is up: a press on any other widget closes it, and goes on to that
+// widget as it would with no popup.
+class click_watcher final : public QObject {
+public:
+    click_watcher(QWidget *popup, std::function<void()> close)
+        : QObject(popup), popup_(popup), close_(std::move(close))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+            watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget != popup_ && !popup_->isAncestorOf(widget))
+                close_();
+        }
+        return false;
+    }
+
+private:
+    QWidget *popup_;
+    std::function<void()> close_;
+};
+
+} // namespace
+
+path_completer::path_completer(QLineEdit *box)
+    : QObject(box), box_(box), popup_(new QListView(box)), model_(new completion_model(this))
+{
+    // A tool tip window: it never takes the focus or grabs the mouse, so the box keeps
+    // every key and a click elsewhere is never swallowed.
+    popup_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    popup_->setAttribute(Qt::WA_ShowWithoutActivating);
+    popup_->setObjectName(QStringLiteral("path_completions"));
+    popup_->setWindowTitle(QStringLiteral("Folder and file names"));
+    popup_->setAccessibleName(QStringLiteral("Folder and file names"));
+    popup_->setFocusPolicy(Qt::NoFocus);
+    // As for Qt's own completer: the list counts as focused while the box is, so that a
+    // screen reader speaks the highlighted entry.
+    popup_->setFocusProxy(box);
+    popup_->setModel(model_);
+    popup_->setUniformItemSizes(true);
+    popup_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    popup_->setSelectionMode(QAbstractItemView::SingleSelection);
+    popup_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    popup_->setTextElideMode(Qt::ElideMiddle);
+    popup_->hide();
+
+    box->installEventFilter(this);
+    box->window()->installEventFilter(this);
+    clicks_ = new click_watcher(popup_, [this] { hide_popup(); });
+
+    connect(box, &QLineEdit::textEdited, this, &path_completer::on_box_text_edited);
+    connect(box, &QLineEdit::textChanged, this, &path_completer::on_box_text_changed);
+    connect(&reader_, &QFutureWatcher<shared_listing>::finished, this,
+            &path_completer::on_folder_read);
+    connect(popup_, &QListView::clicked, this, &path_completer::on_popup_click);
+}
+
+path_completer::~path_completer()
+{
+    reader_.cancel();
+    qApp->removeEventFilter(clicks_);
+}
+
+bool path_completer::reading() const
+{
+    return reader_.isRunning();
+}
+
+void path_completer::on_box_text_edited(const QString &text)
+{
+    last_edit_ = text;
+    if (!picking_)
+        offer_for(text);
+}
+
+void path_completer::on_box_text_changed(const QString &text)
+{
+    // An edit comes with its change right after it; a text set from outside does not.
+    if (text != last_edit_)
+        hide_popup();
+}
+
+void path_completer::on_folder_read()
+{
+    const QFuture<shared_listing> future = reader_.future();
+    if (future.isCanceled() || future.resultCount() == 0)
+        return;
+    listing_ = future.result();
+    listing_stale_ = false;
+    // Typing may have gone on, or away from the box, while the folder was read.
+    if (box_->hasFocus())
+        offer_for(box_->text());
+}
+
+void path_completer::on_popup_click(const QModelIndex &index)
+{
+    if (index.isValid())
+        pick(index.row());
+}
+
+void path_completer::offer_for(const QString &text)
+{
+    const typed_path typed = split_typed_path(text);
+    const bool listed = listing_ && listing_->folder == typed.folder;
+    if (!listed || listing_stale_)
+        read_folder(typed.folder);
+    // A stale listing of the same folder serves until the new one comes.
+    if (!listed) {
+        hide_popup();
+        return;
+    }
+    const offered_entries offered = entries_to_offer(*listing_, typed.name);
+    if (!worth_offering(*listing_, offered, typed.name)) {
+        hide_popup();
+        return;
+    }
+    model_->offer(listing_, offered);
+    show_popup();
+}
+
+void path_completer::read_folder(const QString &folder)
+{
+    if (reader_.isRunning() && reading_folder_ == folder)
+        return;
+    reader_.cancel();
+    reading_folder_ = folder;
+    auto promise = std::make_shared<QPromise<shared_listing>>();
+    const QFuture<shared_listing> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, folder] {
+        promise->addResult(list_folder(folder, [&promise] { return promise->isCanceled(); }));
+        promise->finish();
+    });
+    reader_.setFuture(future);
+}
+
+void path_completer::show_popup()
+{
+    const int rows = std::min(model_->rowCount(), visible_rows);
+    const QSize size(box_->width(), rows * popup_->sizeHintForRow(0) + 2 * popup_->frameWidth());
+    // Above the box: the buttons stand right below every path box, and the popup must
+    // never be in the way of the click that comes next. Below only when the screen has
+    // no room above.
+    QRect place(QPoint(), size);
+    place.moveBottomLeft(box_->mapToGlobal(QPoint(0, -1)));
+    if (const QScreen *screen = box_->screen()) {
+        if (place.top() < screen->availableGeometry().top())
+            place.moveTopLeft(box_->mapToGlobal(QPoint(0, box_->height())));
+    }
+    popup_->setGeometry(place);
+    popup_->scrollToTop();
+    if (!popup_->isVisible()) {
+        popup_->show();
+        qApp->installEventFilter(clicks_);
+    }
+}
+
+void path_completer::hide_popup()
+{
+    if (!popup_->isVisible())
+        return;
+    qApp->removeEventFilter(clicks_);
+    popup_->hide();
+}
+
+void path_completer::pick(int row)
+{
+    const typed_path typed = split_typed_path(box_->text());
+    const QString completed = typed.folder + model_->completion_at(row);
+    const bool folder = model_->is_folder_at(row);
+    hide_popup();
+    // Through the box's own editing, so that undo takes the pick back.
+    picking_ = true;
+    box_->selectAll();
+    box_->insert(completed);
+    picking_ = false;
+    // Into a picked folder at once, as a shell goes on; a picked file is the end.
+    if (folder)
+        offer_for(completed);
+}
+
+bool path_completer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == box_) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return popup_->isVisible() && handle_key(static_cast<QKeyEvent *>(event));
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            hide_popup();
+            break;
+        case QEvent::FocusIn:
+            listing_stale_ = listing_ != nullptr;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    // The popup stands where the box was: it goes when the window moves or is left.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        hide_popup();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool path_completer::handle_key(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const int page = std::max(1, visible_rows - 1);
+    switch (event->key()) {
+    case Qt::Key_Down:
+        move_highlight(1);
+        return true;
+    case Qt::Key_Up:
+        move_highlight(-1);
+        return true;
+    case Qt::Key_PageDown:
+        move_highlight(page);
+        return true;
+    case Qt::Key_PageUp:
+        move_highlight(-page);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Picks the highlighted entry and does nothing more; with none, only closes.
+        if (popup_->currentIndex().isValid())
+            pick(popup_->currentIndex().row());
+        else
+            hide_popup();
+        return true;
+    case Qt::Key_Escape:
+        hide_popup();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void path_completer::move_highlight(int rows)
+{
+    const int count = model_->rowCount();
+    const QModelIndex current = popup_->currentIndex();
+    if (current.isValid() && current.row() == 0 && rows < 0) {
+        // Up from the first entry leaves the list for the box again.
+        popup_->setCurrentIndex({});
+        popup_->scrollToTop();
+        return;
+    }
+    const int row = current.isValid() ? current.row() + rows : (rows > 0 ? rows - 1 : count + rows);
+    popup_->setCurrentIndex(model_->index(std::clamp(row, 0, count - 1)));
+}
+
+path_completer *complete_paths(QLineEdit *box)
+{
+    return new path_completer(box);
+}
+
+} // namespace quillrank

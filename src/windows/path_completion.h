@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QFutureWatcher>
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QKeyEvent;
+class QLineEdit;
+class QListView;
+
+namespace quillrank {
+
+// One entry of a folder as completion offers it.
+struct folder_entry {
+    QString name;
+    QString key; // the name case-folded: the order of a listing and what a typed name matches
+    bool is_folder = false;
+};
+
+// A folder's entries, "." and ".." left out, sorted by key and then by name, so that
+// the entries that start with any typed name stand together.
+struct folder_listing {
+    QString folder; // as typed: "" is the working folder
+    std::vector<folder_entry> entries;
+};
+
+using shared_listing = std::shared_ptr<const folder_listing>;
+
+// Reads a folder's entries. It may block for long on a slow folder, so it runs off the
+// GUI thread; `cancelled` is asked now and then. A folder that cannot be read has none.
+shared_listing list_folder(const QString &folder, const std::function<bool()> &cancelled = {});
+
+// A typed path cut after its last "/": the folder as typed and the start of a name.
+struct typed_path {
+    QString folder;
+    QString name;
+};
+typed_path split_typed_path(const QString &text);
+
+// The entries to offer for the start of a name: those that start with it, letter case
+// aside, and hidden ones only once it starts with ".". At most two runs of a listing.
+struct offered_entries {
+    std::array<std::pair<std::size_t, std::size_t>, 2> runs{}; // [first, last) each
+    std::size_t count = 0;
+
+    std::size_t entry_at(std::size_t row) const;
+};
+offered_entries entries_to_offer(const folder_listing &listing, const QString &name);
+
+// Whether the popup is worth showing: something is offered, and the name is not
+// already exactly a file that no longer entry starts with.
+bool worth_offering(const folder_listing &listing, const offered_entries &offered,
+                    const QString &name);
+
+// What the popup lists: the offered entries, a folder with "/" after it.
+class completion_model final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit completion_model(QObject *parent);
+
+    void offer(shared_listing listing, const offered_entries &offered);
+    // The text of a row as it goes into the box after the folder.
+    QString completion_at(int row) const;
+    bool is_folder_at(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    shared_listing listing_;
+    offered_entries offered_;
+    QIcon folder_icon_;
+    QIcon file_icon_;
+};
+
+// Completes folder and file names in a path box as the user types. The popup, just
+// above the box, lists the matching entries of the typed folder and changes nothing in
+// the box until an entry is picked with the arrow keys and Return, or by a click. It takes neither
+// the focus nor the mouse from the window: the box keeps the keys, and a click elsewhere reaches
+// its control as it would with no popup, closing the popup on the way. Folders are read off the GUI
+// thread, so a slow or huge folder never holds up typing.
+class path_completer final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit path_completer(QLineEdit *box);
+    ~path_completer() override;
+
+    QListView *popup() const { return popup_; }
+    // True while a folder is being read.
+    bool reading() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void on_box_text_edited(const QString &text);
+    void on_box_text_changed(const QString &text);
+    void on_folder_read();
+    void on_popup_click(const QModelIndex &index);
+
+    void offer_for(const QString &text);
+    void read_folder(const QString &folder);
+    void show_popup();
+    void hide_popup();
+    void pick(int row);
+    bool handle_key(QKeyEvent *event);
+    void move_highlight(int rows);
+
+    QLineEdit *box_;
+    QListView *popup_;
+    completion_model *model_;
+    QFutureWatcher<shared_listing> reader_;
+    QString reading_folder_;
+    shared_listing listing_;
+    // The listing is read again when the box next gets the focus: the folder may have
+    // changed meanwhile.
+    bool listing_stale_ = false;
+    // Set while a pick edits the box, which is not the user typing.
+    bool picking_ = false;
+    // The text of the last edit, by typing or a pick: any other change of the text
+    // (a dropped file) leaves the popup behind.
+    QString last_edit_;
+    // Closes the popup on a press elsewhere, while the popup is up.
+    QObject *clicks_;
+};
+
+// Gives a path box completion; the completer lives as long as the box.
+path_completer *complete_paths(QLineEdit *box);
+
+} // namespace quillrank
