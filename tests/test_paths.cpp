@@ -135,11 +135,17 @@ void type_into(QLineEdit *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
+// Whether the box's popup is up; it is made only when first shown.
+bool popup_up(QLineEdit *box)
+{
+    const QListView *popup = popup_of(box);
+    return popup && popup->isVisible();
+}
+
 // Waits until the popup shows, which it does once its folder has been read.
 bool popup_shows(QLineEdit *box)
 {
-    QListView *popup = popup_of(box);
-    return popup && QTest::qWaitFor([popup] { return popup->isVisible(); });
+    return QTest::qWaitFor([box] { return popup_up(box); });
 }
 
 // Waits until no folder is being read, so that a popup that should not show has had
@@ -446,7 +452,7 @@ void test_paths::escape_closes_only_the_popup()
     QVERIFY(popup_shows(box));
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Escape);
-    QVERIFY(!popup_of(box)->isVisible());
+    QVERIFY(!popup_up(box));
     QCOMPARE(box->text(), sample.root + QStringLiteral("s"));
     QCOMPARE(only_open_window(), w);
     QCOMPARE(QApplication::focusWidget(), box);
@@ -478,7 +484,7 @@ void test_paths::tab_leaves_the_box_as_before()
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Tab);
     QCOMPARE(describe(QApplication::focusWidget()), next);
-    QVERIFY(!popup_of(box)->isVisible());
+    QVERIFY(!popup_up(box));
     QCOMPARE(box->text(), sample.root + QStringLiteral("s"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), box);
@@ -498,10 +504,10 @@ void test_paths::typing_on_is_never_changed()
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClick(box, Qt::Key_Backspace);
     QCOMPARE(box->text(), sample.root + QStringLiteral("SCORES.CK1.BA"));
-    QVERIFY(popup_of(box)->isVisible());
+    QVERIFY(popup_up(box));
     QCOMPARE(offered(popup_of(box)), QStringList{"SCORES.CK1.BAK"});
     QTest::keyClicks(box, QStringLiteral("K"));
-    QVERIFY(!popup_of(box)->isVisible()); // exactly a file now
+    QVERIFY(!popup_up(box)); // exactly a file now
     w->close();
 }
 
@@ -518,7 +524,7 @@ void test_paths::no_popup_for_an_exact_file()
     type_into(box, path);
     QVERIFY(reading_done(box));
     QCoreApplication::processEvents();
-    QVERIFY(!popup_of(box)->isVisible());
+    QVERIFY(!popup_up(box));
 
     // One click on Load, as the window system delivers it, loads the file.
     click_through_window(control<QPushButton>(load, "load_button"));
@@ -557,7 +563,7 @@ void test_paths::click_on_load_with_the_popup_open_loads()
     type_into(save_box, target.chopped(1));
     QVERIFY(popup_shows(save_box));
     click_through_window(control<QPushButton>(editor, "save_button"));
-    QVERIFY(!popup_of(save_box)->isVisible());
+    QVERIFY(!popup_up(save_box));
     QCOMPARE(f.messages.texts().last(), QStringLiteral("Data saved!"));
     QVERIFY(QFile::exists(target.chopped(1)));
     editor->close();
@@ -573,7 +579,7 @@ void test_paths::click_on_another_box_with_the_popup_open_focuses_it()
     QVERIFY(popup_shows(box));
     QLineEdit *name = control<QLineEdit>(editor, "name_box", 4);
     click_through_window(name);
-    QVERIFY(!popup_of(box)->isVisible());
+    QVERIFY(!popup_up(box));
     QCOMPARE(QApplication::focusWidget(), name);
     QTest::keyClicks(name, QStringLiteral("Keen"));
     QCOMPARE(name->text(), QStringLiteral("Keen"));
@@ -788,7 +794,7 @@ void test_paths::drop_closes_the_popup()
     std::unique_ptr<QMimeData> mime(file_drag({QUrl::fromLocalFile(dropped).toString()}));
     QVERIFY(drag_and_drop(w, mime.get(), Qt::CopyAction));
     QCOMPARE(box->text(), dropped);
-    QVERIFY(!popup_of(box)->isVisible());
+    QVERIFY(!popup_up(box));
     w->close();
 }
 

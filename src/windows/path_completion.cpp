@@ -116,12 +116,7 @@ bool worth_offering(const folder_listing &listing, const offered_entries &offere
     return !names_a_file;
 }
 
-completion_model::completion_model(QObject *parent)
-    : QAbstractListModel(parent),
-      folder_icon_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
-      file_icon_(QApplication::style()->standardIcon(QStyle::SP_FileIcon))
-{
-}
+completion_model::completion_model(QObject *parent) : QAbstractListModel(parent) {}
 
 void completion_model::offer(shared_listing listing, const offered_entries &offered)
 {
@@ -131,6 +126,21 @@ void completion_model::offer(shared_listing listing, const offered_entries &offe
     listing_ = std::move(listing);
     offered_ = offered;
     endResetModel();
+}
+
+// The style's icons are fetched when the list first paints, not for every path box.
+const QIcon &completion_model::folder_icon() const
+{
+    if (folder_icon_.isNull())
+        folder_icon_ = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    return folder_icon_;
+}
+
+const QIcon &completion_model::file_icon() const
+{
+    if (file_icon_.isNull())
+        file_icon_ = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    return file_icon_;
 }
 
 QString completion_model::completion_at(int row) const
@@ -158,7 +168,7 @@ QVariant completion_model::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return completion_at(index.row());
     case Qt::DecorationRole:
-        return entry.is_folder ? folder_icon_ : file_icon_;
+        return entry.is_folder ? folder_icon() : file_icon();
     case Qt::AccessibleTextRole:
         return entry.name;
     case Qt::AccessibleDescriptionRole:
@@ -200,8 +210,22 @@ private:
 } // namespace
 
 path_completer::path_completer(QLineEdit *box)
-    : QObject(box), box_(box), popup_(new QListView(box)), model_(new completion_model(this))
+    : QObject(box), box_(box), model_(new completion_model(this))
 {
+    box->installEventFilter(this);
+    box->window()->installEventFilter(this);
+
+    connect(box, &QLineEdit::textEdited, this, &path_completer::on_box_text_edited);
+    connect(box, &QLineEdit::textChanged, this, &path_completer::on_box_text_changed);
+    connect(&reader_, &QFutureWatcher<shared_listing>::finished, this,
+            &path_completer::on_folder_read);
+}
+
+QListView *path_completer::make_popup()
+{
+    // Made when first needed: most path boxes never show one, and a window opens
+    // faster without.
+    popup_ = new QListView(box_);
     // A tool tip window: it never takes the focus or grabs the mouse, so the box keeps
     // every key and a click elsewhere is never swallowed.
     popup_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
@@ -212,30 +236,28 @@ path_completer::path_completer(QLineEdit *box)
     popup_->setFocusPolicy(Qt::NoFocus);
     // As for Qt's own completer: the list counts as focused while the box is, so that a
     // screen reader speaks the highlighted entry.
-    popup_->setFocusProxy(box);
+    popup_->setFocusProxy(box_);
     popup_->setModel(model_);
     popup_->setUniformItemSizes(true);
     popup_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     popup_->setSelectionMode(QAbstractItemView::SingleSelection);
     popup_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     popup_->setTextElideMode(Qt::ElideMiddle);
-    popup_->hide();
-
-    box->installEventFilter(this);
-    box->window()->installEventFilter(this);
     clicks_ = new click_watcher(popup_, [this] { hide_popup(); });
-
-    connect(box, &QLineEdit::textEdited, this, &path_completer::on_box_text_edited);
-    connect(box, &QLineEdit::textChanged, this, &path_completer::on_box_text_changed);
-    connect(&reader_, &QFutureWatcher<shared_listing>::finished, this,
-            &path_completer::on_folder_read);
     connect(popup_, &QListView::clicked, this, &path_completer::on_popup_click);
+    return popup_;
+}
+
+bool path_completer::popup_shown() const
+{
+    return popup_ && popup_->isVisible();
 }
 
 path_completer::~path_completer()
 {
     reader_.cancel();
-    qApp->removeEventFilter(clicks_);
+    if (clicks_)
+        qApp->removeEventFilter(clicks_);
 }
 
 bool path_completer::reading() const
@@ -313,6 +335,8 @@ void path_completer::read_folder(const QString &folder)
 
 void path_completer::show_popup()
 {
+    if (!popup_)
+        make_popup();
     const int rows = std::min(model_->rowCount(), visible_rows);
     const QSize size(box_->width(), rows * popup_->sizeHintForRow(0) + 2 * popup_->frameWidth());
     // Above the box: the buttons stand right below every path box, and the popup must
@@ -334,7 +358,7 @@ void path_completer::show_popup()
 
 void path_completer::hide_popup()
 {
-    if (!popup_->isVisible())
+    if (!popup_shown())
         return;
     qApp->removeEventFilter(clicks_);
     popup_->hide();
@@ -361,7 +385,7 @@ bool path_completer::eventFilter(QObject *watched, QEvent *event)
     if (watched == box_) {
         switch (event->type()) {
         case QEvent::KeyPress:
-            return popup_->isVisible() && handle_key(static_cast<QKeyEvent *>(event));
+            return popup_shown() && handle_key(static_cast<QKeyEvent *>(event));
         case QEvent::FocusOut:
         case QEvent::Hide:
             hide_popup();

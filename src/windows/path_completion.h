@@ -79,8 +79,11 @@ public:
 private:
     shared_listing listing_;
     offered_entries offered_;
-    QIcon folder_icon_;
-    QIcon file_icon_;
+    const QIcon &folder_icon() const;
+    const QIcon &file_icon() const;
+
+    mutable QIcon folder_icon_;
+    mutable QIcon file_icon_;
 };
 
 // Completes folder and file names in a path box as the user types. The popup, just
@@ -96,6 +99,7 @@ public:
     explicit path_completer(QLineEdit *box);
     ~path_completer() override;
 
+    // The popup, once it has first been shown; none before.
     QListView *popup() const { return popup_; }
     // True while a folder is being read.
     bool reading() const;
@@ -109,6 +113,8 @@ private:
     void on_folder_read();
     void on_popup_click(const QModelIndex &index);
 
+    QListView *make_popup();
+    bool popup_shown() const;
     void offer_for(const QString &text);
     void read_folder(const QString &folder);
     void show_popup();
@@ -118,7 +124,7 @@ private:
     void move_highlight(int rows);
 
     QLineEdit *box_;
-    QListView *popup_;
+    QListView *popup_ = nullptr;
     completion_model *model_;
     QFutureWatcher<shared_listing> reader_;
     QString reading_folder_;
@@ -132,7 +138,7 @@ private:
     // (a dropped file) leaves the popup behind.
     QString last_edit_;
     // Closes the popup on a press elsewhere, while the popup is up.
-    QObject *clicks_;
+    QObject *clicks_ = nullptr;
 };
 
 // Gives a path box completion; the completer lives as long as the box.
