@@ -647,7 +647,7 @@ void test_windows::windows_follow_their_design()
 {
     QFETCH(int, window);
     gui_fixture f;
-    QVERIFY(f.ctx.px_per_twip >= 1.0 / 15);
+    QVERIFY(f.ctx.px_per_twip >= design_px_per_twip);
     QWidget *main = nullptr;
     QWidget *w = nullptr;
     if (window < 0) {
@@ -765,7 +765,7 @@ double scale_from_a_widget_per_caption(const QFont &font)
         const QSize size = natural(c.kind, QString::fromLatin1(caption));
         return std::max(double(size.width()) / c.width, double(size.height()) / c.height);
     };
-    double scale = 1.0 / 15;
+    double scale = design_px_per_twip;
     for (const window_design *window : all_window_designs()) {
         for (const control_design &c : window->controls) {
             if (c.kind == control_kind::option_button && !c.caption) {

@@ -20,25 +20,32 @@ editor_form::editor_form(app_context &ctx, const window_design &design, game_kin
 {
     set_up_window(this, ctx, design);
 
-    make_label(ctx, this, design_of(design, "label1"));
-    make_label(ctx, this, design_of(design, "label2"));
+    // Every editor's table begins with the shared controls, so their places there are
+    // known while compiling; a name they do not hold does not build.
+    const auto shared = [&design](std::size_t at) -> const control_design & {
+        return design.controls[at];
+    };
+    make_label(ctx, this, shared(index_of(shared_editor_controls, "label1")));
+    make_label(ctx, this, shared(index_of(shared_editor_controls, "label2")));
     for (int row = 0; row < row_count; ++row) {
         // The 12-character limit is the name filter's: QLineEdit's own would cut a
         // paste before the filter drops what a file cannot store.
-        name_box_[row] = make_text_box(ctx, this, design_of(design, "name_box"), row,
-                                       QStringLiteral("Name, row %1").arg(row + 1));
+        name_box_[row] =
+            make_text_box(ctx, this, shared(index_of(shared_editor_controls, "name_box")), row,
+                          QStringLiteral("Name, row %1").arg(row + 1));
     }
     for (int row = 0; row < row_count; ++row) {
-        score_box_[row] = make_text_box(ctx, this, design_of(design, "score_box"), row,
-                                        QStringLiteral("Score, row %1").arg(row + 1));
+        score_box_[row] =
+            make_text_box(ctx, this, shared(index_of(shared_editor_controls, "score_box")), row,
+                          QStringLiteral("Score, row %1").arg(row + 1));
     }
     // The one label whose name differs between the editors.
-    make_label(ctx, this, design_of(design, kind == game_kind::k3 ? "label3" : "label4"));
-    file_path_ = make_text_box(ctx, this, design_of(design, "file_path"), 0,
+    make_label(ctx, this, shared(index_of(shared_editor_controls, "path_label")));
+    file_path_ = make_text_box(ctx, this, shared(index_of(shared_editor_controls, "file_path")), 0,
                                QStringLiteral("High score file path"));
     complete_paths(file_path_);
-    save_button_ = make_button(ctx, this, design_of(design, "save_button"));
-    main_button_ = make_button(ctx, this, design_of(design, "main_button"));
+    save_button_ = make_button(ctx, this, shared(index_of(shared_editor_controls, "save_button")));
+    main_button_ = make_button(ctx, this, shared(index_of(shared_editor_controls, "main_button")));
     // The editors add no text boxes of their own, so every one is built by now.
     fill_path_on_drop(this, file_path_);
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,25 @@ constexpr std::array<control_design, 8> editor_controls(const char *path_label, 
         {"save_button", control_kind::command_button, "Save", 120, 3600, 1455, 375},
         {"main_button", control_kind::command_button, "Main", main_button_left, 3600, 1095, 375},
     }};
+}
+
+// The shared controls as every editor's table begins with them. The path label is
+// the one whose name differs: label3 or label4.
+inline constexpr auto shared_editor_controls = editor_controls("path_label", 0, 0);
+
+// Whether a table begins with the shared controls, in their order: editor_form reads
+// them by their place there.
+template <std::size_t N>
+constexpr bool starts_with_editor_controls(const std::array<control_design, N> &controls)
+{
+    const std::size_t path_label = index_of(shared_editor_controls, "path_label");
+    for (std::size_t i = 0; i < shared_editor_controls.size(); ++i) {
+        const std::string_view name = controls[i].name;
+        if (i == path_label ? name != "label3" && name != "label4"
+                            : name != shared_editor_controls[i].name)
+            return false;
+    }
+    return N >= shared_editor_controls.size();
 }
 
 // The shared controls followed by an editor's own.

@@ -23,8 +23,12 @@ constexpr std::array<control_design, 5> parts_column = {{
 
 constexpr auto controls = join_controls(editor_controls("label4", 7095, 7800), parts_column);
 
-constexpr const char *item_check_names[part_count] = {"item1_check", "item2_check", "item3_check",
-                                                      "item4_check"};
+static_assert(starts_with_editor_controls(controls));
+
+// The four columns of part boxes, left to right.
+constexpr const control_design *item_checks[part_count] = {
+    &design_of(controls, "item1_check"), &design_of(controls, "item2_check"),
+    &design_of(controls, "item3_check"), &design_of(controls, "item4_check")};
 
 } // namespace
 
@@ -32,12 +36,11 @@ const window_design keen1_form_design{"keen1_form", 9015, 4095, controls};
 
 keen1_form::keen1_form(app_context &ctx) : editor_form(ctx, keen1_form_design, game_kind::k1)
 {
-    const window_design &d = keen1_form_design;
-    make_label(ctx, this, design_of(d, "label3"));
+    make_label(ctx, this, design_of(controls, "label3"));
     std::vector<QWidget *> boxes;
     for (int p = 0; p < part_count; ++p) {
         for (int row = 0; row < row_count; ++row) {
-            item_check_[p][row] = make_check_box(ctx, this, design_of(d, item_check_names[p]), row);
+            item_check_[p][row] = make_check_box(ctx, this, *item_checks[p], row);
             boxes.push_back(item_check_[p][row]);
         }
     }

@@ -21,6 +21,7 @@ constexpr std::array<control_design, 3> cities_column = {{
 }};
 
 constexpr auto controls = join_controls(editor_controls("label4", 5415, 4440), cities_column);
+static_assert(starts_with_editor_controls(controls));
 
 } // namespace
 
@@ -28,11 +29,10 @@ const window_design keen2_form_design{"keen2_form", 5655, 4095, controls};
 
 keen2_form::keen2_form(app_context &ctx) : editor_form(ctx, keen2_form_design, game_kind::k2)
 {
-    const window_design &d = keen2_form_design;
-    make_label(ctx, this, design_of(d, "label3"));
-    const control_design &label = design_of(d, "cities_label");
+    make_label(ctx, this, design_of(controls, "label3"));
+    const control_design &label = design_of(controls, "cities_label");
     for (int row = 0; row < row_count; ++row) {
-        QScrollBar *bar = make_scroll_bar(ctx, this, design_of(d, "cities_scroll"), row,
+        QScrollBar *bar = make_scroll_bar(ctx, this, design_of(controls, "cities_scroll"), row,
                                           QStringLiteral("Cities saved, row %1").arg(row + 1));
         bar->setRange(0, max_cities);
         bar->setSingleStep(1);

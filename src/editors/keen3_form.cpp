@@ -7,6 +7,7 @@ namespace quillrank {
 namespace {
 
 constexpr auto controls = editor_controls("label3", 4695, 3720);
+static_assert(starts_with_editor_controls(controls));
 
 } // namespace
 

@@ -38,9 +38,11 @@ about_form::about_form(const app_context &ctx, QWidget *main_window) : QDialog(m
     // Centred on the screen, not on the main window.
     centre_on_screen(this);
 
-    for (const char *name : {"label1", "label2", "label3", "label4"})
-        make_label(ctx, this, design_of(d, name));
-    ok_button_ = make_button(ctx, this, design_of(d, "ok_button"));
+    for (const control_design *label :
+         {&design_of(controls, "label1"), &design_of(controls, "label2"),
+          &design_of(controls, "label3"), &design_of(controls, "label4")})
+        make_label(ctx, this, *label);
+    ok_button_ = make_button(ctx, this, design_of(controls, "ok_button"));
     connect(ok_button_, &QPushButton::clicked, this, &about_form::on_ok_button_click);
     ok_button_->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "message_box.h"
 #include "score_table.h"
+#include "window_design.h"
 
 #include <QtGlobal>
 
@@ -32,7 +33,7 @@ window_flow &program_window_flow();
 struct app_context {
     score_table &table;
     message_presenter &messages;
-    double px_per_twip = 1.0 / 15;
+    double px_per_twip = design_px_per_twip;
     window_flow &flow = program_window_flow();
 
     int px(int twips) const { return qRound(twips * px_per_twip); }

@@ -42,14 +42,14 @@ load_form::load_form(app_context &ctx) : ctx_(ctx)
     const window_design &d = load_form_design;
     set_up_window(this, ctx, d);
 
-    QGroupBox *frame1 = make_frame(ctx, this, design_of(d, "frame1"));
-    keen_option_ = make_episode_options(ctx, frame1, design_of(d, "keen_option"));
-    make_label(ctx, frame1, design_of(d, "label1"));
-    file_path_ = make_text_box(ctx, frame1, design_of(d, "file_path"), 0,
+    QGroupBox *frame1 = make_frame(ctx, this, design_of(controls, "frame1"));
+    keen_option_ = make_episode_options(ctx, frame1, design_of(controls, "keen_option"));
+    make_label(ctx, frame1, design_of(controls, "label1"));
+    file_path_ = make_text_box(ctx, frame1, design_of(controls, "file_path"), 0,
                                QStringLiteral("High score file path"));
     complete_paths(file_path_);
-    load_button_ = make_button(ctx, frame1, design_of(d, "load_button"));
-    main_button_ = make_button(ctx, this, design_of(d, "main_button"));
+    load_button_ = make_button(ctx, frame1, design_of(controls, "load_button"));
+    main_button_ = make_button(ctx, this, design_of(controls, "main_button"));
 
     std::vector<QWidget *> chain;
     for (QAbstractButton *option : keen_option_->buttons())

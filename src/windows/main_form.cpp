@@ -37,13 +37,13 @@ main_form::main_form(app_context &ctx) : ctx_(ctx)
     const window_design &d = main_form_design;
     set_up_window(this, ctx, d);
 
-    QGroupBox *frame1 = make_frame(ctx, this, design_of(d, "frame1"));
-    keen_option_ = make_episode_options(ctx, frame1, design_of(d, "keen_option"));
-    new_button_ = make_button(ctx, frame1, design_of(d, "new_button"));
-    QGroupBox *frame2 = make_frame(ctx, this, design_of(d, "frame2"));
-    load_button_ = make_button(ctx, frame2, design_of(d, "load_button"));
-    about_button_ = make_button(ctx, this, design_of(d, "about_button"));
-    exit_button_ = make_button(ctx, this, design_of(d, "exit_button"));
+    QGroupBox *frame1 = make_frame(ctx, this, design_of(controls, "frame1"));
+    keen_option_ = make_episode_options(ctx, frame1, design_of(controls, "keen_option"));
+    new_button_ = make_button(ctx, frame1, design_of(controls, "new_button"));
+    QGroupBox *frame2 = make_frame(ctx, this, design_of(controls, "frame2"));
+    load_button_ = make_button(ctx, frame2, design_of(controls, "load_button"));
+    about_button_ = make_button(ctx, this, design_of(controls, "about_button"));
+    exit_button_ = make_button(ctx, this, design_of(controls, "exit_button"));
 
     std::vector<QWidget *> chain{new_button_};
     for (QAbstractButton *option : keen_option_->buttons())

@@ -16,14 +16,11 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 
 namespace quillrank {
 
 namespace {
-
-constexpr double design_px_per_twip = 1.0 / 15;
 
 // The natural sizes of captions in one font. One widget of each kind measures every
 // caption of its kind: building a widget costs far more than changing its caption,
@@ -108,15 +105,6 @@ double choose_twips_scale(const QFont &font)
         }
     }
     return scale;
-}
-
-const control_design &design_of(const window_design &window, const char *name)
-{
-    const auto found =
-        std::find_if(window.controls.begin(), window.controls.end(),
-                     [&](const control_design &d) { return !std::strcmp(d.name, name); });
-    Q_ASSERT(found != window.controls.end());
-    return *found;
 }
 
 } // namespace quillrank

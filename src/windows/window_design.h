@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 class QFont;
 class QLabel;
@@ -11,6 +13,10 @@ class QWidget;
 namespace quillrank {
 
 struct app_context;
+
+// The twip, the unit of every window's design: 1,440 to the inch, so 1/15 of a pixel
+// at 96 dots per inch. The windows are never drawn smaller than that.
+inline constexpr double design_px_per_twip = 1.0 / 15;
 
 enum class control_kind {
     frame,
@@ -61,7 +67,27 @@ void place(QWidget *control, const app_context &ctx, const control_design &desig
 void name_control(QWidget *control, const control_design &design, int index,
                   const QString &accessible_name);
 
-// The design's entry of the given name; every window looks up its own table.
-const control_design &design_of(const window_design &window, const char *name);
+// Called only when a design is searched for a name it does not hold: being no
+// constant expression, it stops the build at the misspelt name.
+void no_control_of_this_name_in_the_design();
+
+// Where the control of the given name stands in a design's table, found while
+// compiling: a name the table does not hold does not build.
+consteval std::size_t index_of(std::span<const control_design> controls, std::string_view name)
+{
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (std::string_view(controls[i].name) == name)
+            return i;
+    }
+    no_control_of_this_name_in_the_design();
+    return controls.size();
+}
+
+// The table's entry of the given name, found while compiling.
+consteval const control_design &design_of(std::span<const control_design> controls,
+                                          std::string_view name)
+{
+    return controls[index_of(controls, name)];
+}
 
 } // namespace quillrank
