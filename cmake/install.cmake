@@ -85,9 +85,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLRANK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps adds the libraries the program links to these. It cannot see the
-# plugins Qt loads at run time: the platform plugins (X11's is in qt6-qpa-plugins,
-# which libqt6gui6 only recommends, on Debian 13 and Ubuntu 24.04) and Wayland's,
-# needed only on a desktop without X11 (qt6-wayland).
+# plugins Qt loads at run time: Qt's package of platform plugins, which libqt6gui6
+# only recommends (Debian 12 still ships the X11 plugin in libqt6gui6 itself), and
+# Wayland's, needed only on a desktop without X11.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
