@@ -1,6 +1,6 @@
 # Installation and packaging rules: where the program, its desktop entry, the score
-# files' type, icons, AppStream metainfo and readme.txt go, and the Debian package
-# CPack builds.
+# files' type, icons, AppStream metainfo, readme.txt, manual page, copyright and
+# changelog go, and the Debian package CPack builds.
 include(GNUInstallDirs)
 
 # Debian keeps a package's documents under its package name, which is lower case.
@@ -11,12 +11,13 @@ endif()
 # The AppStream id must be reverse-DNS; the desktop entry keeps the plain name the
 # program announces (QApplication::setDesktopFileName).
 set(QUILLRANK_APP_ID "io.github.quillrank.Quillrank")
-# The date of the release the version names, for the metainfo; move both together.
-set(QUILLRANK_RELEASE_DATE "2026-12-22")
 set(QUILLRANK_PACKAGE_MAINTAINER "The Quillrank developers <quillrank@invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 
 set(quillrank_data "${PROJECT_SOURCE_DIR}/data")
+# The copyright file, the changelog and the manual page; also the release date of
+# the version, which CHANGELOG.md gives, for the metainfo.
+include("${CMAKE_CURRENT_LIST_DIR}/package_docs.cmake")
 set(quillrank_window_icon "${PROJECT_SOURCE_DIR}/src/windows/resources/quillrank.png")
 
 # The program file's icon and version where the platform keeps them in the file.
@@ -84,7 +85,14 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillrank)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLRANK_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# An editor, so "utils"; the desktop entry still lists it among the games.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps adds the libraries the program links to these. It cannot see the
+# plugins Qt loads at run time: Qt's package of platform plugins, which libqt6gui6
+# only recommends (Debian 12 still ships the X11 plugin in libqt6gui6 itself), and
+# Wayland's, needed only on a desktop without X11.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "session_display.h"
 #include "start_up.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
     const quillrank::command_line command = quillrank::read_command_line(argc, argv);
     if (command.exit_status)
         return *command.exit_status;
+    if (const int status = quillrank::prepare_display(argc, argv))
+        return status;
     QApplication app(argc, argv);
     quillrank::program program(app);
     if (command.file)

@@ -3,8 +3,10 @@
 # exactly the expected files arrive, and that they fit together: the desktop
 # entry names the installed program and icon and opens the score files' type,
 # the icons have the sizes their folders say, the metainfo carries the
-# project's version. Last, the freedesktop.org tools read the installed type:
-# a file named SCORES.CK2 is of it, another .CK1 file is not.
+# project's version and licence, the manual page and the changelog are gzipped
+# and name the version, and the copyright file carries LICENSE's text. Last,
+# the freedesktop.org tools read the installed type: a file named SCORES.CK2 is
+# of it, another .CK1 file is not.
 #
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID
 # Exits 77 (skipped) before the last part when update-mime-database, xdg-mime or
@@ -31,6 +33,9 @@ expected=(
     share/mime/packages/quillrank.xml
     "share/metainfo/$app_id.metainfo.xml"
     share/doc/quillrank/readme.txt
+    share/doc/quillrank/copyright
+    share/doc/quillrank/changelog.gz
+    share/man/man1/quillrank.1.gz
 )
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/quillrank.png"); done
 
@@ -83,6 +88,39 @@ grep -q '<launchable type="desktop-id">quillrank.desktop</launchable>' "$metainf
 releases=$(grep -o '<release version="[^"]*"' "$metainfo" | sed 's/.*="//; s/"$//')
 [[ "$releases" == "$version" ]] || fail "the metainfo's release is '$releases', the project's version $version"
 ! grep -q '@' "$metainfo" || fail "the metainfo has an unconfigured @VARIABLE@"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo's licence is not MIT"
+
+# gzip -t checks the whole stream; -n left no name and no time stamp in the header
+# (its flags byte is 0 and its time is 0), so the file is the same at every build.
+gzipped() {
+    gzip -t "$1" || fail "$1 is not gzipped"
+    [[ "$(od -An -tx1 -j3 -N5 "$1" | tr -d ' \n')" == 0000000000 ]] ||
+        fail "$1 carries a name or a time stamp"
+}
+man=$prefix/share/man/man1/quillrank.1.gz
+gzipped "$man"
+zcat "$man" | grep -q "^\.TH QUILLRANK 1 .*\"Quillrank $version\"" || fail "the manual page's heading lacks the version"
+! zcat "$man" | grep -q '@' || fail "the manual page has an unconfigured @VARIABLE@"
+changelog=$prefix/share/doc/quillrank/changelog.gz
+gzipped "$changelog"
+[[ "$(zcat "$changelog" | head -n 1)" == "quillrank ($version) unstable; urgency=medium" ]] ||
+    fail "the changelog does not start at the version $version: $(zcat "$changelog" | head -n 1)"
+
+copyright=$prefix/share/doc/quillrank/copyright
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -q '^License: Expat$' "$copyright" || fail "the copyright file does not name the MIT (Expat) licence"
+# The licence's own paragraph, the last, with its indentation and " ." undone, is
+# LICENSE below its copyright line.
+licence_text() {
+    awk '/^License: Expat$/ { start = NR } { line[NR] = $0 }
+         END { for (i = start + 1; i <= NR; i++) print line[i] }' "$1" | sed 's/^ //; s/^\.$//'
+}
+diff <(licence_text "$copyright") \
+    <(sed '1,/^Copyright (c)/d' "$source/LICENSE" | sed '/./,$!d') ||
+    fail "the copyright file's licence differs from LICENSE"
+grep -q "^Copyright: $(sed -n 's/^Copyright (c) //p' "$source/LICENSE")\$" "$copyright" ||
+    fail "the copyright file's holder differs from LICENSE's"
 
 grep -q "<mediatype>$mime_type</mediatype>" "$metainfo" || fail "the metainfo does not name $mime_type"
 

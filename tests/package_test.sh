@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack from the build, unpacks it into a
-# temporary folder, checks its fields, its file list and its computed
-# dependencies, and starts the unpacked program.
+# temporary folder, checks its fields, its file list and its dependencies, and
+# starts the unpacked program. Last, Debian's own checker, lintian, must find no
+# error and no warning but the placeholder maintainer's address.
 #
 # Usage: package_test.sh BUILD_DIR VERSION APP_ID
-# Exits 77 (skipped) when the Debian packaging tools are missing.
+# Exits 77 (skipped) when the Debian packaging tools are missing, and after all
+# the other checks have passed when lintian is.
 set -euo pipefail
 
 build=$1 version=$2 app_id=$3
@@ -29,16 +31,19 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Version)" == "$version" ]] || fail "Version is '$(field Version)', the project's $version"
 [[ "$(field Architecture)" == "$(dpkg --print-architecture)" ]] ||
     fail "Architecture is '$(field Architecture)'"
-[[ "$(field Section)" == games ]] || fail "Section is '$(field Section)'"
+[[ "$(field Section)" == utils ]] || fail "Section is '$(field Section)'"
 [[ "$(field Maintainer)" == *'<'*@*'>' ]] || fail "Maintainer '$(field Maintainer)' has no address"
 [[ -n "$(field Description)" ]] || fail "the package has no Description"
 
-# The dependencies come from the program's libraries (dpkg-shlibdeps).
+# The dependencies come from the program's libraries (dpkg-shlibdeps), and from
+# what Qt loads at run time: the platform plugins, which shlibdeps cannot see.
 depends=$(field Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
-    grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends does not name $library"
+for package in qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 libc6; do
+    grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends does not name $package"
 done
+# Wayland's plugin is only needed on a desktop that offers no X11.
+[[ "$(field Recommends)" == qt6-wayland ]] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 
 expected=(
     usr/bin/quillrank
@@ -46,6 +51,9 @@ expected=(
     usr/share/mime/packages/quillrank.xml
     "usr/share/metainfo/$app_id.metainfo.xml"
     usr/share/doc/quillrank/readme.txt
+    usr/share/doc/quillrank/copyright
+    usr/share/doc/quillrank/changelog.gz
+    usr/share/man/man1/quillrank.1.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quillrank.png")
@@ -71,4 +79,29 @@ fi
 version_line=$("$root/usr/bin/quillrank" --version) || fail "the unpacked program's --version failed"
 [[ "$version_line" == "Quillrank $version" ]] || fail "the unpacked program says '$version_line'"
 
-echo "PASS: the package builds, unpacks and starts"
+echo "the package builds, unpacks and starts"
+
+if ! command -v lintian >/dev/null; then
+    echo "SKIP: lintian is missing; scripts/install-deps run test installs it (see packages.txt)"
+    exit 77
+fi
+# While the maintainer is the placeholder, its address has no real mail host, in
+# the Maintainer field and in the changelog it signs; nothing else may be reported.
+allowed=()
+[[ "$(field Maintainer)" == *@invalid'>' ]] && allowed=(bogus-mail-host bogus-mail-host-in-debian-changelog)
+# With --fail-on none lintian ends with a failure only when it could not check.
+status=0
+lintian --fail-on none --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || status=$?
+if ((status != 0)); then
+    cat "$work/lintian.log" >&2
+    fail "lintian could not check the package (status $status)"
+fi
+reported=$(grep -E '^[EW]: ' "$work/lintian.log" || true)
+unexpected=$(grep -Ev "^[EW]: quillrank: ($(IFS='|'; echo "${allowed[*]:-none}")) " <<<"$reported" || true)
+if [[ -n "$unexpected" ]]; then
+    cat "$work/lintian.log" >&2
+    fail "lintian reports errors or warnings"
+fi
+echo "lintian: ${reported:-no errors and no warnings}"
+
+echo "PASS: the package builds, unpacks, starts and satisfies lintian"

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Runs the real program on a real X server (Xvfb) under a real window manager
 # (openbox), and checks what the window manager sees: the main window's title,
-# client size, fixed size hints, no maximise, and that closing it through the
-# window manager (as the title-bar close box does) ends the run with status 0.
-# Then one road by real key presses: Return on the focused New opens the
-# episode 1 editor, whose close box ends the run. Last, a file named on the
-# command line: a SCORES.CK2 is loaded ("Data loaded!" over the load window)
-# into the episode 2 editor, which shows it (saved again by real keys, it gives
-# the same bytes); a missing SCORES.CK3 waits in the load window with its path,
-# episode 3 chosen and the focus on Load, so that Return loads it once it exists.
+# client size, fixed size hints, no maximise, its place in the middle of the
+# screen, and that closing it through the window manager (as the title-bar close
+# box does) ends the run with status 0. The program picks its platform itself, as
+# on a desktop, first in a Wayland session that offers X11 beside it (a
+# WAYLAND_DISPLAY with no server behind it), where it must still run on X11 and
+# say nothing. Then one road by real key presses in a plain X11 session: Return
+# on the focused New opens the episode 1 editor, whose close box ends the run.
+# Last, a file named on the command line: a SCORES.CK2 is loaded ("Data loaded!"
+# over the load window) into the episode 2 editor, which shows it (saved again by
+# real keys, it gives the same bytes); a missing SCORES.CK3 waits in the load
+# window with its path, episode 3 chosen and the focus on Load, so that Return
+# loads it once it exists.
 #
 # Usage: real_display_test.sh PROGRAM DESIGN_SIZES SAMPLE_SCORES
 #   PROGRAM        the built quillrank
@@ -94,7 +98,8 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp
 # string checks report at every xcb start; the other checks stay as the caller set.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+screen_width=1280 screen_height=1024
+Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_ready() {
     alive "$xvfb_pid" || fail "Xvfb ended"
@@ -133,11 +138,18 @@ echo "expected client sizes: $(tr '\n' ',' <"$work/sizes")"
 
 # --- Looking at windows --------------------------------------------------------
 
-# start_program LOG_NAME [ARGUMENT...]
+# start_program LOG_NAME [VARIABLE=VALUE...] [ARGUMENT...]
+# Starts the program with QT_QPA_PLATFORM unset, so that it chooses the platform
+# itself as on a desktop, with the session variables and then the arguments given.
 start_program() {
     local log=$1
     shift
-    QT_QPA_PLATFORM=xcb "$program" "$@" >"$work/$log.log" 2>&1 &
+    local session=()
+    while (($# > 0)) && [[ "$1" =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do
+        session+=("$1")
+        shift
+    done
+    env -u QT_QPA_PLATFORM "${session[@]}" "$program" "$@" >"$work/$log.log" 2>&1 &
     app_pid=$!
 }
 
@@ -215,6 +227,22 @@ check_actions() {
     grep -q '_NET_WM_ACTION_MINIMIZE\b' <<<"$actions" || fail "$what has no minimise: $actions"
 }
 
+# The client area stands in the middle of the screen (openbox keeps no panel).
+check_centred() {
+    local what=$1 x y w h
+    read -r x y w h < <(xwininfo -id "$window" | awk '
+        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')
+    local dx=$((2 * x + w - screen_width)) dy=$((2 * y + h - screen_height))
+    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) ||
+        fail "$what is not centred: client at $x,$y size ${w}x$h on a ${screen_width}x$screen_height screen"
+}
+
+# In the normal case the program prints nothing at all.
+check_quiet() {
+    [[ ! -s "$work/$1.log" ]] || fail "the program printed something in the $1"
+}
+
 # Every window shows the program's 32 x 32 icon.
 check_icon() {
     xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "$1 has no 32 x 32 icon"
@@ -233,18 +261,22 @@ close_and_expect_exit() {
     echo "closing $what ended the run with status 0"
 }
 
-# --- The main window, closed by its close box ---------------------------------
+# --- A Wayland session with X11 beside it: the main window, closed by its close box
 
-start_program first_run
+# The Wayland name has no server behind it: a program that tried Wayland first
+# would fail or warn, one that runs on X11 shows its window here.
+start_program first_run WAYLAND_DISPLAY=wayland-quillrank-test XDG_SESSION_TYPE=wayland
 expect_window main "$main_size"
 check_fixed_size main_form "$main_size"
 check_actions main_form
+check_centred main_form
 check_icon main_form
 close_and_expect_exit main_form
+check_quiet first_run
 
-# --- Return on New opens the episode 1 editor ---------------------------------
+# --- A plain X11 session: Return on New opens the episode 1 editor ------------
 
-start_program second_run
+start_program second_run XDG_SESSION_TYPE=x11
 expect_window main "$main_size"
 main_window=$window
 xdotool windowactivate "$main_window" 2>/dev/null || true
@@ -258,8 +290,10 @@ wait_until main_gone || fail "the main window stayed open after Return on New"
 expect_window "episode 1 editor" "$keen1_size"
 check_fixed_size keen1_form "$keen1_size"
 check_actions keen1_form
+check_centred keen1_form
 check_icon keen1_form
 close_and_expect_exit keen1_form
+check_quiet second_run
 
 # Gives a window the keyboard focus through the window manager.
 focus_window() {

@@ -64,6 +64,8 @@ private slots:
 
     void message_box_shows_title_icon_text_and_ok_data();
     void message_box_shows_title_icon_text_and_ok();
+    void message_box_is_wide_enough_for_its_title_data();
+    void message_box_is_wide_enough_for_its_title();
 
     void windows_follow_their_design_data();
     void windows_follow_their_design();
@@ -635,6 +637,92 @@ void test_windows::message_box_shows_title_icon_text_and_ok()
     main->close();
 }
 
+namespace {
+
+// What the user sees of a message box: its size, where its icon and text stand,
+// and OK's size and distance from the bottom right corner.
+struct box_shape {
+    QSize size;
+    QPoint icon;
+    QPoint text;
+    QSize ok;
+    QPoint ok_from_corner;
+};
+
+box_shape shape_of(QMessageBox *box)
+{
+    const QLabel *icon = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+    const QLabel *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QAbstractButton *ok = box->button(QMessageBox::Ok);
+    if (!icon || !text || !ok)
+        return {};
+    const QRect at(ok->mapTo(box, QPoint()), ok->size());
+    return {box->size(), icon->mapTo(box, QPoint()), text->mapTo(box, QPoint()), ok->size(),
+            QPoint(box->width() - at.right(), box->height() - at.bottom())};
+}
+
+} // namespace
+
+void test_windows::message_box_is_wide_enough_for_its_title_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("font_scale");
+    const int notice = int(message_kind::notice);
+    QTest::newRow("Data saved!") << notice << QStringLiteral("Data saved!") << 1.0;
+    QTest::newRow("Data loaded!") << notice << QStringLiteral("Data loaded!") << 1.0;
+    QTest::newRow("version 2.0") << notice
+                                 << QStringLiteral("Keen Dreams support will be in version 2.0!")
+                                 << 1.0;
+    QTest::newRow("warning") << int(message_kind::warning)
+                             << QStringLiteral("Something's wrong, probably with the scores.")
+                             << 1.0;
+    QTest::newRow("Data saved! at a large font") << notice << QStringLiteral("Data saved!") << 1.8;
+}
+
+// Wide enough for the title bar; otherwise the box Qt would make: the icon, the
+// text and OK stand where they stand in a plain message box.
+void test_windows::message_box_is_wide_enough_for_its_title()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(double, font_scale);
+    const QFont normal = QApplication::font();
+    QFont font = normal;
+    font.setPointSizeF(normal.pointSizeF() * font_scale);
+    QApplication::setFont(font);
+    const int needed = title_bar_width(font);
+
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    const auto icon =
+        kind == int(message_kind::notice) ? QMessageBox::Information : QMessageBox::Warning;
+    QMessageBox plain(icon, QStringLiteral("Quillrank"), text, QMessageBox::Ok, main);
+    plain.show();
+    const box_shape qt_shape = shape_of(&plain);
+    plain.hide();
+
+    box_shape shape;
+    when_modal_opens([&](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            shape = shape_of(box);
+        w->close();
+    });
+    show_message_box(main, message_kind(kind), text);
+    main->close();
+    QApplication::setFont(normal);
+
+    QVERIFY(!qt_shape.size.isEmpty());
+    QVERIFY2(shape.size.width() >= needed,
+             qPrintable(QStringLiteral("%1 wide, needs %2").arg(shape.size.width()).arg(needed)));
+    QCOMPARE(shape.size.width(), qMax(qt_shape.size.width(), needed));
+    QCOMPARE(shape.size.height(), qt_shape.size.height());
+    QCOMPARE(shape.icon, qt_shape.icon);
+    QCOMPARE(shape.text, qt_shape.text);
+    QCOMPARE(shape.ok, qt_shape.ok);
+    QCOMPARE(shape.ok_from_corner, qt_shape.ok_from_corner);
+}
+
 void test_windows::windows_follow_their_design_data()
 {
     QTest::addColumn<int>("window");
@@ -669,6 +757,7 @@ void test_windows::windows_follow_their_design()
     QCOMPARE(bool(w->windowFlags() & Qt::WindowMinimizeButtonHint), window >= 0);
     QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(w->windowTitle(), QStringLiteral("Quillrank"));
+    QVERIFY(w->width() >= title_bar_width(QApplication::font()));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(qAbs(w->geometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(w->geometry().center().y() - screen.center().y()) <= 1);
@@ -726,6 +815,11 @@ void test_windows::captions_fit_at_a_large_font()
     QWidget *editor = build_window(f.ctx, window_id::keen1);
     for (auto *box : editor->findChildren<QCheckBox *>())
         QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
+    // The smallest window still shows its whole title.
+    QWidget *main = build_window(f.ctx, window_id::main);
+    const auto *about = new about_form(f.ctx, main);
+    QVERIFY(about->width() >= title_bar_width(large));
+    delete main;
     delete editor;
     QApplication::setFont(normal);
 }

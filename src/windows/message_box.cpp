@@ -2,9 +2,38 @@
 
 #include "controls.h"
 
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 
 namespace quillrank {
+
+int title_bar_width(const QFont &font)
+{
+    QFont bold(font);
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(QStringLiteral("Quillrank")) +
+           8 * QFontMetrics(font).height();
+}
+
+namespace {
+
+// Qt sizes a message box to its contents and allows a little for the title, too
+// little for a short message. The row of the OK button spans the whole box, so a
+// wider row widens the box and leaves the icon, the text and OK where they were.
+void make_room_for_title(QMessageBox &box)
+{
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    const QLayout *layout = box.layout();
+    if (!buttons || !layout)
+        return;
+    const QMargins margins = layout->contentsMargins();
+    buttons->setMinimumWidth(qMax(buttons->minimumSizeHint().width(),
+                                  title_bar_width(box.font()) - margins.left() - margins.right()));
+}
+
+} // namespace
 
 void show_message_box(QWidget *over, message_kind kind, const QString &text)
 {
@@ -12,6 +41,7 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
         kind == message_kind::notice ? QMessageBox::Information : QMessageBox::Warning;
     QMessageBox box(icon, QStringLiteral("Quillrank"), text, QMessageBox::Ok, over);
     box.setObjectName(QStringLiteral("message_box"));
+    make_room_for_title(box);
     // OK, Return, Space or the close box dismiss it; Esc, as everywhere, does nothing.
     ignore_escape(&box);
     box.exec();

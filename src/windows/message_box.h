@@ -4,11 +4,19 @@
 
 #include <QString>
 
+class QFont;
 class QWidget;
 
 namespace quillrank {
 
 enum class message_kind { notice, warning };
+
+// The least width of a window titled "Quillrank" whose title bar shows the whole
+// title: the title in the bold of the given font, and eight squares as tall as the
+// font for the title bar's icon, buttons and spacing. Window managers draw titles
+// in bold, and some (openbox) cut a title that does not fit; six squares, one per
+// button, proved too few there.
+int title_bar_width(const QFont &font);
 
 // Shows one of the program's messages: title "Quillrank", the information or
 // warning icon, a single OK button, modal over the window that opened it.
