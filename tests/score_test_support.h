@@ -33,6 +33,47 @@ inline char *toString(const score_table &table)
 
 namespace quillrank::testing {
 
+// The three episodes, for the rows of a table of cases: each test is one road,
+// taken for every episode.
+struct episode {
+    game_kind kind;
+    const char *name;
+};
+inline constexpr episode episodes[] = {
+    {game_kind::k1, "keen1"}, {game_kind::k2, "keen2"}, {game_kind::k3, "keen3"}};
+
+// A column "kind" and one row for each episode, for a test with no other data.
+inline void one_row_per_episode()
+{
+    QTest::addColumn<game_kind>("kind");
+    for (const episode &e : episodes)
+        QTest::newRow(e.name) << e.kind;
+}
+
+// A table as if a file had just been read: every field away from its start value,
+// with the odd things a file can bring.
+inline score_table loaded_table()
+{
+    score_table t;
+    t.names = {QStringLiteral("Commander"),
+               QString(),
+               QStringLiteral("ABCDEFGHIJKL"),
+               QStringLiteral("a\u0001b"),
+               QStringLiteral("\u20AC\u0081\u00FF"),
+               QStringLiteral(" x "),
+               QStringLiteral("Yorp")};
+    t.scores = {-1, 0, 2147483647, -2147483647 - 1, 1000, 5, -5};
+    t.item1_flags = {false, false, true, false, false, false, true};
+    t.item2_flags = {false, false, false, false, false, false, true};
+    t.item3_flags = {true, false, false, false, false, false, true};
+    t.item4_flags = {false, false, true, false, false, false, true};
+    t.cities_saved = {0, 1, 8, 200, 255, 7, 8};
+    return t;
+}
+
+inline const QStringList loaded_score_texts = {"-1",   "0", "2147483647", "-2147483648",
+                                               "1000", "5", "-5"};
+
 // Keeps the texts the score data would show, without a window.
 struct recording_notifier : notifier {
     QStringList notices;

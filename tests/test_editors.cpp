@@ -1,16 +1,15 @@
-// The three table editors, driven through their real controls: opening empty and
-// filled, Save and what it stores and writes, the parts and cities columns, the
-// Tab chains and keys, the name filter; and the collect step and score texts on
-// their own.
+// The three table editors, opened through the program's own window flow and driven
+// through their real controls: opening empty and filled, Save and what it stores
+// and writes, the parts and cities columns, the Tab chains and keys, the name
+// filter, and a save under a file-size limit in the real program. Each test is one
+// road taken for every episode; what the episodes add to the name and score columns
+// is reached through one small driver.
 
 #include "collect_scores.h"
 #include "gui_test_support.h"
-#include "keen1_form.h"
-#include "keen2_form.h"
-#include "keen3_form.h"
 #include "score_test_support.h"
-#include "score_text.h"
 #include "stuff_module.h"
+#include "window_flow.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -30,7 +29,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <memory>
 
 #include <sys/resource.h>
 
@@ -42,45 +40,9 @@ namespace {
 
 const char *const item_checks[part_count] = {"item1_check", "item2_check", "item3_check",
                                              "item4_check"};
+const char *const part_names[part_count] = {"joystick", "car battery", "vacuum cleaner",
+                                            "everclear"};
 
-game_kind kind_of(int episode)
-{
-    constexpr game_kind kinds[] = {game_kind::k1, game_kind::k2, game_kind::k3};
-    return kinds[episode - 1];
-}
-
-std::unique_ptr<QWidget> build_editor(app_context &ctx, int episode)
-{
-    switch (episode) {
-    case 1:
-        return std::make_unique<keen1_form>(ctx);
-    case 2:
-        return std::make_unique<keen2_form>(ctx);
-    default:
-        return std::make_unique<keen3_form>(ctx);
-    }
-}
-
-std::unique_ptr<QWidget> open_editor(gui_fixture &f, int episode)
-{
-    auto editor = build_editor(f.ctx, episode);
-    if (!show_active(editor.get()))
-        qWarning("the editor did not become active");
-    return editor;
-}
-
-QLineEdit *name_box(QWidget *w, int row)
-{
-    return control<QLineEdit>(w, "name_box", row);
-}
-QLineEdit *score_box(QWidget *w, int row)
-{
-    return control<QLineEdit>(w, "score_box", row);
-}
-QLineEdit *file_path(QWidget *w)
-{
-    return control<QLineEdit>(w, "file_path");
-}
 QCheckBox *part_box(QWidget *w, int part, int row)
 {
     return control<QCheckBox>(w, item_checks[part], row);
@@ -93,6 +55,122 @@ QLabel *cities_label(QWidget *w, int row)
 {
     return control<QLabel>(w, "cities_label", row);
 }
+
+// An editor opened as the program opens one, with the controls the tests drive. The
+// episode's own column (the part boxes of episode 1, the cities bars of episode 2,
+// none in episode 3) holds one number per row: the parts as bits, the joystick the
+// lowest, or the cities saved.
+class editor_driver {
+public:
+    editor_driver(gui_fixture &f, game_kind kind)
+        : kind_(kind), window_(build_window(f.ctx, editor_of(kind)))
+    {
+        if (!show_active(window_))
+            qWarning("the editor did not become active");
+    }
+    ~editor_driver() { delete window_.data(); }
+    editor_driver(const editor_driver &) = delete;
+    editor_driver &operator=(const editor_driver &) = delete;
+
+    // Null once the editor has closed and been discarded.
+    QWidget *window() const { return window_; }
+    QLineEdit *name_box(int row) const { return control<QLineEdit>(window_, "name_box", row); }
+    QLineEdit *score_box(int row) const { return control<QLineEdit>(window_, "score_box", row); }
+    QLineEdit *file_path() const { return control<QLineEdit>(window_, "file_path"); }
+    QPushButton *save_button() const { return control<QPushButton>(window_, "save_button"); }
+    QPushButton *main_button() const { return control<QPushButton>(window_, "main_button"); }
+
+    // What the row's own column shows now, in words.
+    QString column(int row) const
+    {
+        switch (kind_) {
+        case game_kind::k1: {
+            QStringList ticked;
+            for (int p = 0; p < part_count; ++p) {
+                if (part_box(window_, p, row)->isChecked())
+                    ticked << QLatin1String(part_names[p]);
+            }
+            return ticked.join(u", ");
+        }
+        case game_kind::k2:
+            return u"bar %1, label %2"_s.arg(cities_scroll(window_, row)->value())
+                .arg(cities_label(window_, row)->text());
+        case game_kind::k3:
+            break;
+        }
+        return {};
+    }
+
+    // What the column shows for the number n. A bar stops at 8.
+    QString shown(int n) const
+    {
+        switch (kind_) {
+        case game_kind::k1: {
+            QStringList ticked;
+            for (int p = 0; p < part_count; ++p) {
+                if (n >> p & 1)
+                    ticked << QLatin1String(part_names[p]);
+            }
+            return ticked.join(u", ");
+        }
+        case game_kind::k2:
+            return u"bar %1, label %1"_s.arg(std::min(n, max_cities));
+        case game_kind::k3:
+            break;
+        }
+        return {};
+    }
+
+    // The number a table holds for the row's column.
+    int value_in(const score_table &t, int row) const
+    {
+        switch (kind_) {
+        case game_kind::k1:
+            return int(t.item1_flags[row]) | int(t.item2_flags[row]) << 1 |
+                   int(t.item3_flags[row]) << 2 | int(t.item4_flags[row]) << 3;
+        case game_kind::k2:
+            return t.cities_saved[row];
+        case game_kind::k3:
+            break;
+        }
+        return 0;
+    }
+
+    // Sets the row's column to n as a user does: clicks on the part boxes that differ,
+    // or Home and then Right n times on the bar.
+    void set_column(int row, int n) const
+    {
+        if (kind_ == game_kind::k1) {
+            for (int p = 0; p < part_count; ++p) {
+                if (part_box(window_, p, row)->isChecked() != bool(n >> p & 1))
+                    QTest::mouseClick(part_box(window_, p, row), Qt::LeftButton);
+            }
+        } else if (kind_ == game_kind::k2) {
+            QScrollBar *bar = cities_scroll(window_, row);
+            bar->setFocus();
+            QTest::keyClick(bar, Qt::Key_Home);
+            for (int step = 0; step < n; ++step)
+                QTest::keyClick(bar, Qt::Key_Right);
+        }
+    }
+
+    // What a Save takes from a column set to n: its parts go to the file, whatever
+    // else happens; its cities go to the table, for a row that is collected.
+    void expect_saved(int row, int n, bool collected, score_table &expected,
+                      part_states &parts) const
+    {
+        if (kind_ == game_kind::k1) {
+            for (int p = 0; p < part_count; ++p)
+                parts[row][p] = n >> p & 1;
+        } else if (kind_ == game_kind::k2 && collected) {
+            expected.cities_saved[row] = std::uint8_t(std::min(n, max_cities));
+        }
+    }
+
+private:
+    game_kind kind_;
+    QPointer<QWidget> window_;
+};
 
 // Types text as key presses that carry it, one character (not one QChar) each;
 // QTest::keyClicks would turn anything beyond Latin-1 into nothing.
@@ -123,28 +201,16 @@ QByteArray file_bytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
-// A table as if a file had just been read: every field away from its start value,
-// with the odd things a file can bring.
-score_table loaded_table()
+bool write_file(const QString &path, const QByteArray &bytes)
 {
-    score_table t;
-    t.names = {QStringLiteral("Commander"),
-               QString(),
-               QStringLiteral("ABCDEFGHIJKL"),
-               QStringLiteral("a\u0001b"),
-               QStringLiteral("\u20AC\u0081\u00FF"),
-               QStringLiteral(" x "),
-               QStringLiteral("Yorp")};
-    t.scores = {-1, 0, 2147483647, -2147483647 - 1, 1000, 5, -5};
-    t.item1_flags = {false, false, true, false, false, false, true};
-    t.item2_flags = {false, false, false, false, false, false, true};
-    t.item3_flags = {true, false, false, false, false, false, true};
-    t.item4_flags = {false, false, true, false, false, false, true};
-    t.cities_saved = {0, 1, 8, 200, 255, 7, 8};
-    return t;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-const QStringList loaded_score_texts = {"-1", "0", "2147483647", "-2147483648", "1000", "5", "-5"};
+QStringList folder_entries(const QString &path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
 
 // Tests that save into a relative path work in a folder of their own.
 struct current_dir_guard {
@@ -182,11 +248,6 @@ class test_editors : public QObject {
 
 private slots:
     void cleanup();
-
-    void score_text_data();
-    void score_text();
-    void collect_stops_at_the_first_bad_score_data();
-    void collect_stops_at_the_first_bad_score();
 
     void opens_empty_for_a_new_table_data();
     void opens_empty_for_a_new_table();
@@ -230,182 +291,66 @@ void test_editors::cleanup()
     QVERIFY2(left.isEmpty(), qPrintable(describe(left.value(0))));
 }
 
-void test_editors::score_text_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("converts");
-    QTest::addColumn<int>("value");
-
-    QTest::newRow("largest") << "2147483647" << true << 2147483647;
-    QTest::newRow("smallest") << "-2147483648" << true << -2147483647 - 1;
-    QTest::newRow("zero") << "0" << true << 0;
-    QTest::newRow("minus zero") << "-0" << true << 0;
-    QTest::newRow("plus sign") << "+5" << true << 5;
-    QTest::newRow("leading zeros") << "007" << true << 7;
-    QTest::newRow("blanks around") << " 42 " << true << 42;
-    QTest::newRow("tabs around") << "\t-12\t" << true << -12;
-    // Pasted from a web page or a word processor.
-    QTest::newRow("no-break spaces around") << "\u00A01000\u00A0" << true << 1000;
-    QTest::newRow("narrow and ideographic spaces") << "\u202F+7\u3000" << true << 7;
-    QTest::newRow("no-break space inside") << "1\u00A0000" << false << 0;
-    QTest::newRow("zero-width space") << "\u200B5" << false << 0;
-
-    QTest::newRow("one past largest") << "2147483648" << false << 0;
-    QTest::newRow("one past smallest") << "-2147483649" << false << 0;
-    QTest::newRow("far too large") << "99999999999999999999" << false << 0;
-    QTest::newRow("letters") << "Keen" << false << 0;
-    QTest::newRow("minus alone") << "-" << false << 0;
-    QTest::newRow("plus alone") << "+" << false << 0;
-    QTest::newRow("two signs") << "+-5" << false << 0;
-    QTest::newRow("sign then blank") << "- 5" << false << 0;
-    QTest::newRow("empty") << "" << false << 0;
-    QTest::newRow("blanks only") << "  " << false << 0;
-    QTest::newRow("blank inside") << "1 000" << false << 0;
-    QTest::newRow("fraction") << "1.5" << false << 0;
-    QTest::newRow("exponent") << "1e3" << false << 0;
-    QTest::newRow("hexadecimal") << "0x10" << false << 0;
-    QTest::newRow("group separator") << "1,000" << false << 0;
-    QTest::newRow("stray letters") << "12abc" << false << 0;
-    QTest::newRow("unicode minus") << "\u22125" << false << 0;
-    QTest::newRow("fullwidth digits") << "\uFF11\uFF12" << false << 0;
-}
-
-void test_editors::score_text()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, converts);
-    QFETCH(int, value);
-
-    const auto score = score_from_text(text);
-    QCOMPARE(score.has_value(), converts);
-    if (converts) {
-        QCOMPARE(*score, value);
-        // What the cell shows after a load reads back as the same score.
-        QCOMPARE(score_from_text(text_of_score(value)), score);
-    }
-}
-
-void test_editors::collect_stops_at_the_first_bad_score_data()
-{
-    QTest::addColumn<int>("episode");
-    QTest::addColumn<int>("bad_row"); // -1: every score converts
-    for (int episode = 1; episode <= 3; ++episode) {
-        for (int bad_row : {-1, 0, 3, 6}) {
-            QTest::addRow("keen%d, bad row %d", episode, bad_row) << episode << bad_row;
-        }
-    }
-}
-
-void test_editors::collect_stops_at_the_first_bad_score()
-{
-    QFETCH(int, episode);
-    QFETCH(int, bad_row);
-
-    const score_table before = loaded_table();
-    editor_cells cells;
-    for (int r = 0; r < row_count; ++r) {
-        cells.names[r] = QStringLiteral("row %1").arg(r);
-        cells.scores[r] = QString::number(-1000 * (r + 1));
-        cells.cities[r] = r + 1;
-    }
-    if (bad_row >= 0)
-        cells.scores[bad_row] = QStringLiteral("12abc");
-
-    score_table table = before;
-    recording_notifier notes;
-    collect_scores(table, kind_of(episode), cells, notes);
-
-    score_table expected = before;
-    const int collected = bad_row < 0 ? row_count : bad_row;
-    for (int r = 0; r < collected; ++r) {
-        expected.names[r] = cells.names[r];
-        expected.scores[r] = -1000 * (r + 1);
-        if (episode == 2)
-            expected.cities_saved[r] = std::uint8_t(r + 1);
-    }
-    if (bad_row >= 0)
-        expected.names[bad_row] = cells.names[bad_row];
-    QCOMPARE(table, expected);
-    QCOMPARE(notes.warnings, bad_row < 0 ? QStringList() : QStringList{bad_score_text});
-    QCOMPARE(notes.notices, QStringList());
-}
-
 void test_editors::opens_empty_for_a_new_table_data()
 {
-    QTest::addColumn<int>("episode");
-    QTest::newRow("keen1") << 1;
-    QTest::newRow("keen2") << 2;
-    QTest::newRow("keen3") << 3;
+    one_row_per_episode();
 }
 
 void test_editors::opens_empty_for_a_new_table()
 {
-    QFETCH(int, episode);
+    QFETCH(game_kind, kind);
     gui_fixture f;
     f.table = loaded_table();
     f.table.new_table = true;
     const score_table before = f.table;
 
-    auto editor = open_editor(f, episode);
+    editor_driver editor(f, kind);
     for (int r = 0; r < row_count; ++r) {
-        QCOMPARE(name_box(editor.get(), r)->text(), QString());
-        QCOMPARE(score_box(editor.get(), r)->text(), QString());
-        if (episode == 1) {
-            for (int p = 0; p < part_count; ++p)
-                QVERIFY(!part_box(editor.get(), p, r)->isChecked());
-        }
-        if (episode == 2) {
-            QCOMPARE(cities_scroll(editor.get(), r)->value(), 0);
-            QCOMPARE(cities_label(editor.get(), r)->text(), QStringLiteral("0"));
-        }
+        QCOMPARE(editor.name_box(r)->text(), QString());
+        QCOMPARE(editor.score_box(r)->text(), QString());
+        QCOMPARE(editor.column(r), editor.shown(0)); // no parts; bars at 0, labels "0"
     }
-    QCOMPARE(file_path(editor.get())->text(), QString());
+    QCOMPARE(editor.file_path()->text(), QString());
     QCOMPARE(f.table, before);
     QVERIFY(f.messages.shown.empty());
 }
 
 void test_editors::opens_showing_the_table_data()
 {
-    opens_empty_for_a_new_table_data();
+    one_row_per_episode();
 }
 
 void test_editors::opens_showing_the_table()
 {
-    QFETCH(int, episode);
+    QFETCH(game_kind, kind);
     gui_fixture f;
     f.table = loaded_table();
     const score_table before = f.table;
 
-    auto editor = open_editor(f, episode);
+    editor_driver editor(f, kind);
     for (int r = 0; r < row_count; ++r) {
-        QCOMPARE(name_box(editor.get(), r)->text(), before.names[r]);
-        QCOMPARE(score_box(editor.get(), r)->text(), loaded_score_texts[r]);
-        if (episode == 1) {
-            const bool flags[part_count] = {before.item1_flags[r], before.item2_flags[r],
-                                            before.item3_flags[r], before.item4_flags[r]};
-            for (int p = 0; p < part_count; ++p)
-                QCOMPARE(part_box(editor.get(), p, r)->isChecked(), flags[p]);
-        }
-        if (episode == 2) {
-            // Above 8 the bar stands at its right end.
-            const int shown = std::min<int>(before.cities_saved[r], 8);
-            QCOMPARE(cities_scroll(editor.get(), r)->value(), shown);
-            QCOMPARE(cities_label(editor.get(), r)->text(), QString::number(shown));
-        }
+        QCOMPARE(editor.name_box(r)->text(), before.names[r]);
+        QCOMPARE(editor.score_box(r)->text(), loaded_score_texts[r]);
+        // The parts of the flags; above 8 cities the bar stands at its right end.
+        QCOMPARE(editor.column(r), editor.shown(editor.value_in(before, r)));
     }
-    QCOMPARE(file_path(editor.get())->text(), QString());
+    QCOMPARE(editor.file_path()->text(), QString());
     // The table keeps 200 and 255 cities until a Save collects the bars.
     QCOMPARE(f.table, before);
 }
 
 void test_editors::save_stores_and_writes_the_cells_data()
 {
-    opens_empty_for_a_new_table_data();
+    QTest::addColumn<game_kind>("kind");
+    QTest::addColumn<int>("length");
+    for (const episode &e : episodes)
+        QTest::newRow(e.name) << e.kind << (e.kind == game_kind::k3 ? 203 : 204);
 }
 
 void test_editors::save_stores_and_writes_the_cells()
 {
-    QFETCH(int, episode);
+    QFETCH(game_kind, kind);
+    QFETCH(int, length);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SCORES.CK"));
@@ -414,76 +359,58 @@ void test_editors::save_stores_and_writes_the_cells()
     gui_fixture f;
     f.table = loaded_table();
     f.table.new_table = true;
-    auto editor = open_editor(f, episode);
-    QWidget *w = editor.get();
+    editor_driver editor(f, kind);
 
     const QStringList names = {"\u20ACuro Keen \u00E9", "", "Billy", "Yorp", "Garg", "Vorticon",
                                "ABCDEFGHIJKL"};
     const QStringList scores = {"1000", "-1", "+5", " 42 ", "2147483647", "-2147483648", "0"};
     const std::int32_t values[row_count] = {1000, -1, 5, 42, 2147483647, -2147483647 - 1, 0};
-    for (int r = 0; r < row_count; ++r) {
-        type_text(name_box(w, r), names[r]);
-        type_text(score_box(w, r), scores[r]);
-    }
-
+    // Parts of every kind and pair, or 1 to 6 cities and one step past the end.
+    const int columns[row_count] = {1, 2, 3, 4, 5, 6, 9};
     score_table expected = f.table;
     part_states parts{};
-    if (episode == 1) {
-        // One box by its caption, one by the far right of its area, one by Space.
-        QTest::mouseClick(part_box(w, joystick, 0), Qt::LeftButton);
-        QCheckBox *far = part_box(w, vacuum_cleaner, 4);
-        QTest::mouseClick(far, Qt::LeftButton, {}, QPoint(far->width() - 2, far->height() / 2));
-        part_box(w, everclear, 6)->setFocus();
-        QTest::keyClick(part_box(w, everclear, 6), Qt::Key_Space);
-        parts[0][joystick] = parts[4][vacuum_cleaner] = parts[6][everclear] = true;
-    }
-    if (episode == 2) {
-        for (int r = 0; r < row_count; ++r) {
-            cities_scroll(w, r)->setFocus();
-            for (int step = 0; step < r + 1; ++step)
-                QTest::keyClick(cities_scroll(w, r), Qt::Key_Right);
-            expected.cities_saved[r] = std::uint8_t(std::min(r + 1, 8));
-        }
-    }
     for (int r = 0; r < row_count; ++r) {
+        type_text(editor.name_box(r), names[r]);
+        type_text(editor.score_box(r), scores[r]);
+        editor.set_column(r, columns[r]);
         expected.names[r] = names[r];
         expected.scores[r] = values[r];
+        editor.expect_saved(r, columns[r], true, expected, parts);
     }
-    QTest::keyClicks(file_path(w), path);
-    QTest::mouseClick(control<QPushButton>(w, "save_button"), Qt::LeftButton);
+    QTest::keyClicks(editor.file_path(), path);
+    QTest::mouseClick(editor.save_button(), Qt::LeftButton);
 
     QCOMPARE(f.messages.texts(), QStringList{data_saved_text});
     QCOMPARE(f.messages.shown[0].kind, message_kind::notice);
-    QCOMPARE(f.messages.shown[0].over.data(), w);
+    QCOMPARE(f.messages.shown[0].over.data(), editor.window());
     QCOMPARE(f.table, expected); // the item flags stay as loaded
     const QByteArray bytes = file_bytes(path);
-    QCOMPARE(bytes, encode_scores(expected, kind_of(episode), parts));
-    QCOMPARE(bytes.size(), episode == 3 ? 203 : 204);
+    QCOMPARE(bytes, encode_scores(expected, kind, parts));
+    QCOMPARE(bytes.size(), length);
     QCOMPARE(bytes.mid(0, 4), QByteArray("\xE8\x03\x00\x00", 4));
     QCOMPARE(bytes.mid(112, 13), QByteArray("\x80uro Keen \xE9\0\0", 13));
 
     // The editor stays open with the cells as typed.
-    QVERIFY(w->isVisible());
+    QVERIFY(editor.window()->isVisible());
     for (int r = 0; r < row_count; ++r) {
-        QCOMPARE(name_box(w, r)->text(), names[r]);
-        QCOMPARE(score_box(w, r)->text(), scores[r]);
+        QCOMPARE(editor.name_box(r)->text(), names[r]);
+        QCOMPARE(editor.score_box(r)->text(), scores[r]);
+        QCOMPARE(editor.column(r), editor.shown(columns[r]));
     }
 }
 
 void test_editors::save_with_a_bad_score_stores_up_to_it_and_writes_nothing_data()
 {
-    QTest::addColumn<int>("episode");
+    QTest::addColumn<game_kind>("kind");
     QTest::addColumn<bool>("new_table");
     QTest::addColumn<int>("bad_row");
     QTest::addColumn<QString>("bad_text");
-    for (int episode = 1; episode <= 3; ++episode) {
+    for (const episode &e : episodes) {
         // New with an empty first score, over a real file: the case that cost users
         // their tables.
-        QTest::addRow("keen%d, new, row 0 empty", episode) << episode << true << 0 << QString();
-        QTest::addRow("keen%d, loaded, row 4", episode)
-            << episode << false << 4 << QStringLiteral("1.5");
-        QTest::addRow("keen%d, loaded, row 6", episode)
-            << episode << false << 6 << QStringLiteral("12abc");
+        QTest::addRow("%s, new, row 0 empty", e.name) << e.kind << true << 0 << QString();
+        QTest::addRow("%s, loaded, row 4", e.name) << e.kind << false << 4 << u"1.5"_s;
+        QTest::addRow("%s, loaded, row 6", e.name) << e.kind << false << 6 << u"12abc"_s;
     }
 }
 
@@ -492,75 +419,64 @@ void test_editors::save_with_a_bad_score_stores_up_to_it_and_writes_nothing_data
 // focus with its text selected. The rows before it are in the table.
 void test_editors::save_with_a_bad_score_stores_up_to_it_and_writes_nothing()
 {
-    QFETCH(int, episode);
+    QFETCH(game_kind, kind);
     QFETCH(bool, new_table);
     QFETCH(int, bad_row);
     QFETCH(QString, bad_text);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SCORES.CK"));
-    const QByteArray old_file = encode_scores(loaded_table(), kind_of(episode), {});
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old_file) == old_file.size());
-    }
+    const QByteArray old_file = encode_scores(loaded_table(), kind, {});
+    QVERIFY(write_file(path, old_file));
 
     gui_fixture f;
     f.table = loaded_table();
     f.table.new_table = new_table;
-    auto editor = open_editor(f, episode);
-    QWidget *w = editor.get();
+    editor_driver editor(f, kind);
 
     score_table expected = f.table;
+    part_states parts{};
     for (int r = 0; r < bad_row; ++r) {
         const QString name = QStringLiteral("new %1").arg(r);
-        retype(name_box(w, r), name);
-        retype(score_box(w, r), QString::number(r * 7));
+        retype(editor.name_box(r), name);
+        retype(editor.score_box(r), QString::number(r * 7));
         expected.names[r] = name;
         expected.scores[r] = r * 7;
     }
-    retype(name_box(w, bad_row), QStringLiteral("bad one"));
-    retype(score_box(w, bad_row), bad_text);
+    retype(editor.name_box(bad_row), QStringLiteral("bad one"));
+    retype(editor.score_box(bad_row), bad_text);
     expected.names[bad_row] = QStringLiteral("bad one");
-    if (episode == 1)
-        QTest::mouseClick(part_box(w, joystick, 2), Qt::LeftButton);
-    const bool ticked = episode == 1 && part_box(w, joystick, 2)->isChecked();
-    if (episode == 2) {
-        for (int r = 0; r < row_count; ++r) {
-            cities_scroll(w, r)->setValue(2);
-            if (r < bad_row)
-                expected.cities_saved[r] = 2;
-        }
+    for (int r = 0; r < row_count; ++r) {
+        editor.set_column(r, 2);
+        editor.expect_saved(r, 2, r < bad_row, expected, parts);
     }
-    QTest::keyClicks(file_path(w), path);
-    QPushButton *save = control<QPushButton>(w, "save_button");
-    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::keyClicks(editor.file_path(), path);
+    QTest::mouseClick(editor.save_button(), Qt::LeftButton);
 
     QCOMPARE(f.messages.texts(), QStringList{bad_score_text});
     QCOMPARE(f.messages.shown[0].kind, message_kind::warning);
-    QCOMPARE(f.messages.shown[0].over.data(), w);
+    QCOMPARE(f.messages.shown[0].over.data(), editor.window());
     QCOMPARE(f.table, expected);
     QCOMPARE(file_bytes(path), old_file);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("SCORES.CK")});
-    QVERIFY(w->isVisible());
-    QCOMPARE(score_box(w, bad_row)->text(), bad_text);
-    QCOMPARE(name_box(w, bad_row)->text(), QStringLiteral("bad one"));
-    QCOMPARE(QApplication::focusWidget(), score_box(w, bad_row));
-    QCOMPARE(score_box(w, bad_row)->selectedText(), bad_text);
-    if (episode == 1)
-        QCOMPARE(part_box(w, joystick, 2)->isChecked(), ticked);
+    QCOMPARE(folder_entries(dir.path()), QStringList{QStringLiteral("SCORES.CK")});
+    QVERIFY(editor.window()->isVisible());
+    QCOMPARE(editor.score_box(bad_row)->text(), bad_text);
+    QCOMPARE(editor.name_box(bad_row)->text(), QStringLiteral("bad one"));
+    QCOMPARE(QApplication::focusWidget(), editor.score_box(bad_row));
+    QCOMPARE(editor.score_box(bad_row)->selectedText(), bad_text);
+    for (int r = 0; r < row_count; ++r)
+        QCOMPARE(editor.column(r), editor.shown(2));
 
     // Nothing was put right, so a second Save warns again and still writes nothing.
-    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::mouseClick(editor.save_button(), Qt::LeftButton);
     QCOMPARE(f.messages.texts(), (QStringList{bad_score_text, bad_score_text}));
     QCOMPARE(file_bytes(path), old_file);
 
     // Typed over at once, the score is put right and Save writes the file.
-    type_text(score_box(w, bad_row), QStringLiteral("99"));
+    type_text(editor.score_box(bad_row), QStringLiteral("99"));
     for (int r = bad_row + 1; r < row_count; ++r)
-        retype(score_box(w, r), QStringLiteral("1"));
-    QTest::mouseClick(save, Qt::LeftButton);
+        retype(editor.score_box(r), QStringLiteral("1"));
+    QTest::mouseClick(editor.save_button(), Qt::LeftButton);
     QCOMPARE(f.messages.texts(), (QStringList{bad_score_text, bad_score_text, data_saved_text}));
     QCOMPARE(f.table.scores[bad_row], 99);
     QCOMPARE(file_bytes(path).mid(4 * bad_row, 4), QByteArray("\x63\0\0\0", 4));
@@ -568,17 +484,17 @@ void test_editors::save_with_a_bad_score_stores_up_to_it_and_writes_nothing()
 
 void test_editors::save_needs_a_path_of_any_text_data()
 {
-    QTest::addColumn<int>("episode");
+    QTest::addColumn<game_kind>("kind");
     QTest::addColumn<QString>("path");
-    for (int episode = 1; episode <= 3; ++episode) {
-        QTest::addRow("keen%d, empty", episode) << episode << QString();
-        QTest::addRow("keen%d, one blank", episode) << episode << QStringLiteral(" ");
+    for (const episode &e : episodes) {
+        QTest::addRow("%s, empty", e.name) << e.kind << QString();
+        QTest::addRow("%s, one blank", e.name) << e.kind << QStringLiteral(" ");
     }
 }
 
 void test_editors::save_needs_a_path_of_any_text()
 {
-    QFETCH(int, episode);
+    QFETCH(game_kind, kind);
     QFETCH(QString, path);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -589,15 +505,14 @@ void test_editors::save_needs_a_path_of_any_text()
     f.table = loaded_table();
     f.table.new_table = true;
     const score_table before = f.table;
-    auto editor = open_editor(f, episode);
-    QWidget *w = editor.get();
+    editor_driver editor(f, kind);
     // Cells that would change the table, if they were collected.
     for (int r = 0; r < row_count; ++r) {
-        type_text(name_box(w, r), QStringLiteral("Keen"));
-        type_text(score_box(w, r), QString::number(r));
+        type_text(editor.name_box(r), QStringLiteral("Keen"));
+        type_text(editor.score_box(r), QString::number(r));
     }
-    type_text(file_path(w), path);
-    QTest::mouseClick(control<QPushButton>(w, "save_button"), Qt::LeftButton);
+    type_text(editor.file_path(), path);
+    QTest::mouseClick(editor.save_button(), Qt::LeftButton);
 
     const QStringList written = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     if (path.isEmpty()) {
@@ -607,30 +522,28 @@ void test_editors::save_needs_a_path_of_any_text()
     } else {
         QCOMPARE(f.messages.texts(), QStringList{data_saved_text});
         score_table expected = before;
+        part_states parts{};
         for (int r = 0; r < row_count; ++r) {
             expected.names[r] = QStringLiteral("Keen");
             expected.scores[r] = r;
-            if (episode == 2)
-                expected.cities_saved[r] = 0; // the bars of a new table
+            editor.expect_saved(r, 0, true, expected, parts); // a new table's column
         }
         QCOMPARE(f.table, expected);
         QCOMPARE(written, QStringList{path});
-        QCOMPARE(file_bytes(dir.filePath(path)), encode_scores(expected, kind_of(episode), {}));
+        QCOMPARE(file_bytes(dir.filePath(path)), encode_scores(expected, kind, parts));
     }
 }
 
 void test_editors::failed_save_warns_and_keeps_the_editor_data()
 {
-    QTest::addColumn<int>("episode");
-    for (int episode = 1; episode <= 3; ++episode)
-        QTest::addRow("keen%d", episode) << episode;
+    one_row_per_episode();
 }
 
 // A folder where the file should go: the warning says so instead of "Data saved!",
 // and the editor stays open with everything the user typed.
 void test_editors::failed_save_warns_and_keeps_the_editor()
 {
-    QFETCH(int, episode);
+    QFETCH(game_kind, kind);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SCORES"));
@@ -638,30 +551,23 @@ void test_editors::failed_save_warns_and_keeps_the_editor()
 
     gui_fixture f;
     f.table.new_table = true;
-    auto editor = open_editor(f, episode);
-    QWidget *w = editor.get();
-    type_text(name_box(w, 0), QStringLiteral("Keen"));
+    editor_driver editor(f, kind);
+    type_text(editor.name_box(0), QStringLiteral("Keen"));
     for (int r = 0; r < row_count; ++r)
-        type_text(score_box(w, r), QStringLiteral("500"));
-    if (episode == 1)
-        QTest::mouseClick(part_box(w, everclear, 0), Qt::LeftButton);
-    if (episode == 2)
-        cities_scroll(w, 0)->setValue(3);
-    type_text(file_path(w), path);
-    QTest::mouseClick(control<QPushButton>(w, "save_button"), Qt::LeftButton);
+        type_text(editor.score_box(r), QStringLiteral("500"));
+    editor.set_column(0, 0b1000); // the everclear, or 8 cities
+    type_text(editor.file_path(), path);
+    QTest::mouseClick(editor.save_button(), Qt::LeftButton);
 
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
     QCOMPARE(f.messages.shown[0].kind, message_kind::warning);
     QVERIFY(f.messages.shown[0].text.contains(path));
     QVERIFY(!f.messages.texts().contains(data_saved_text));
-    QVERIFY(w->isVisible());
-    QCOMPARE(name_box(w, 0)->text(), QStringLiteral("Keen"));
-    QCOMPARE(score_box(w, 0)->text(), QStringLiteral("500"));
-    QCOMPARE(file_path(w)->text(), path);
-    if (episode == 1)
-        QVERIFY(part_box(w, everclear, 0)->isChecked());
-    if (episode == 2)
-        QCOMPARE(cities_scroll(w, 0)->value(), 3);
+    QVERIFY(editor.window()->isVisible());
+    QCOMPARE(editor.name_box(0)->text(), QStringLiteral("Keen"));
+    QCOMPARE(editor.score_box(0)->text(), QStringLiteral("500"));
+    QCOMPARE(editor.file_path()->text(), path);
+    QCOMPARE(editor.column(0), editor.shown(0b1000));
     QCOMPARE(f.table.scores[0], 500);
     QVERIFY(QFileInfo(path).isDir());
 }
@@ -677,8 +583,8 @@ void test_editors::parts_go_to_the_file_not_to_the_flags()
     f.table.item4_flags[2] = true;
     const score_table before = f.table;
 
-    auto editor = open_editor(f, 1);
-    QWidget *w = editor.get();
+    auto editor = std::make_unique<editor_driver>(f, game_kind::k1);
+    QWidget *w = editor->window();
     for (int r = 0; r < row_count; ++r) {
         for (int p = 0; p < part_count; ++p) {
             QCOMPARE(part_box(w, p, r)->isChecked(), r == 2 && (p == joystick || p == everclear));
@@ -687,9 +593,13 @@ void test_editors::parts_go_to_the_file_not_to_the_flags()
     QTest::mouseClick(part_box(w, joystick, 2), Qt::LeftButton);
     QTest::mouseClick(part_box(w, car_battery, 0), Qt::LeftButton);
     QTest::mouseClick(part_box(w, car_battery, 0), Qt::LeftButton); // and back off
-    QTest::mouseClick(part_box(w, vacuum_cleaner, 6), Qt::LeftButton);
-    QTest::keyClicks(file_path(w), path);
-    QTest::mouseClick(control<QPushButton>(w, "save_button"), Qt::LeftButton);
+    // A box takes a click anywhere on its area, and Space while it has the focus.
+    QCheckBox *far = part_box(w, vacuum_cleaner, 6);
+    QTest::mouseClick(far, Qt::LeftButton, {}, QPoint(far->width() - 2, far->height() / 2));
+    part_box(w, everclear, 4)->setFocus();
+    QTest::keyClick(part_box(w, everclear, 4), Qt::Key_Space);
+    QTest::keyClicks(editor->file_path(), path);
+    QTest::mouseClick(editor->save_button(), Qt::LeftButton);
 
     QCOMPARE(f.table.item1_flags, before.item1_flags);
     QCOMPARE(f.table.item3_flags, before.item3_flags);
@@ -699,6 +609,7 @@ void test_editors::parts_go_to_the_file_not_to_the_flags()
     part_states shown{};
     shown[2][everclear] = true;
     shown[6][vacuum_cleaner] = true;
+    shown[4][everclear] = true;
     QCOMPARE(parts_from_flags(reread), shown);
 
     // Opened again from the file just written, the boxes are as they were saved.
@@ -706,19 +617,20 @@ void test_editors::parts_go_to_the_file_not_to_the_flags()
     f.table.new_table = false;
     recording_notifier notes;
     QVERIFY(load_scores(f.table, path, game_kind::k1, notes));
-    editor = open_editor(f, 1);
-    QVERIFY(!part_box(editor.get(), joystick, 2)->isChecked());
-    QVERIFY(part_box(editor.get(), everclear, 2)->isChecked());
-    QVERIFY(part_box(editor.get(), vacuum_cleaner, 6)->isChecked());
+    editor = std::make_unique<editor_driver>(f, game_kind::k1);
+    QVERIFY(!part_box(editor->window(), joystick, 2)->isChecked());
+    QVERIFY(part_box(editor->window(), everclear, 2)->isChecked());
+    QVERIFY(part_box(editor->window(), vacuum_cleaner, 6)->isChecked());
+    QVERIFY(part_box(editor->window(), everclear, 4)->isChecked());
 }
 
 void test_editors::cities_scroll_moves_by_one_from_0_to_8()
 {
     gui_fixture f;
     f.table.new_table = true;
-    auto editor = open_editor(f, 2);
-    QScrollBar *bar = cities_scroll(editor.get(), 1);
-    QLabel *label = cities_label(editor.get(), 1);
+    editor_driver editor(f, game_kind::k2);
+    QScrollBar *bar = cities_scroll(editor.window(), 1);
+    QLabel *label = cities_label(editor.window(), 1);
 
     for (int click = 1; click <= 7; ++click)
         click_scroll_part(bar, QStyle::SC_ScrollBarAddLine);
@@ -753,7 +665,7 @@ void test_editors::cities_scroll_moves_by_one_from_0_to_8()
     // Only that row moved.
     for (int r = 0; r < row_count; ++r) {
         if (r != 1)
-            QCOMPARE(cities_label(editor.get(), r)->text(), QStringLiteral("0"));
+            QCOMPARE(cities_label(editor.window(), r)->text(), QStringLiteral("0"));
     }
 }
 
@@ -761,9 +673,9 @@ void test_editors::cities_label_follows_a_drag_on_release()
 {
     gui_fixture f;
     f.table.new_table = true;
-    auto editor = open_editor(f, 2);
-    QScrollBar *bar = cities_scroll(editor.get(), 3);
-    QLabel *label = cities_label(editor.get(), 3);
+    editor_driver editor(f, game_kind::k2);
+    QScrollBar *bar = cities_scroll(editor.window(), 3);
+    QLabel *label = cities_label(editor.window(), 3);
 
     const QRect thumb = scroll_part(bar, QStyle::SC_ScrollBarSlider);
     const QPoint end = scroll_part(bar, QStyle::SC_ScrollBarAddLine).topLeft() + QPoint(-2, 2);
@@ -780,7 +692,7 @@ void test_editors::cities_label_follows_a_drag_on_release()
 
 void test_editors::tab_chain_and_initial_focus_data()
 {
-    QTest::addColumn<int>("episode");
+    QTest::addColumn<game_kind>("kind");
     QTest::addColumn<QStringList>("chain");
 
     auto array = [](const char *name) {
@@ -791,19 +703,19 @@ void test_editors::tab_chain_and_initial_focus_data()
     };
     const QStringList cells = array("name_box") + array("score_box");
     const QStringList path = {"file_path", "save_button", "main_button"};
-    QTest::newRow("keen1") << 1
+    QTest::newRow("keen1") << game_kind::k1
                            << array("item1_check") + array("item2_check") + array("item3_check") +
                                   array("item4_check") + cells + path;
-    QTest::newRow("keen2") << 2 << cells + array("cities_scroll") + path;
-    QTest::newRow("keen3") << 3 << cells + path;
+    QTest::newRow("keen2") << game_kind::k2 << cells + array("cities_scroll") + path;
+    QTest::newRow("keen3") << game_kind::k3 << cells + path;
 }
 
 void test_editors::tab_chain_and_initial_focus()
 {
-    QFETCH(int, episode);
+    QFETCH(game_kind, kind);
     QFETCH(QStringList, chain);
     gui_fixture f;
-    auto editor = open_editor(f, episode);
+    editor_driver editor(f, kind);
 
     QStringList seen{describe(QApplication::focusWidget())};
     for (qsizetype i = 0; i < chain.size(); ++i) {
@@ -818,33 +730,33 @@ void test_editors::tab_chain_and_initial_focus()
 
 void test_editors::keys_press_only_a_focused_button_data()
 {
-    QTest::addColumn<int>("episode");
+    QTest::addColumn<game_kind>("kind");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("saves");
-    for (int episode = 1; episode <= 3; ++episode) {
-        QTest::addRow("keen%d, Return on Save", episode)
-            << episode << "save_button" << int(Qt::Key_Return) << true;
-        QTest::addRow("keen%d, Enter on Save", episode)
-            << episode << "save_button" << int(Qt::Key_Enter) << true;
-        QTest::addRow("keen%d, Space on Save", episode)
-            << episode << "save_button" << int(Qt::Key_Space) << true;
-        QTest::addRow("keen%d, Return in a name", episode)
-            << episode << "name_box" << int(Qt::Key_Return) << false;
-        QTest::addRow("keen%d, Return in a score", episode)
-            << episode << "score_box" << int(Qt::Key_Return) << false;
-        QTest::addRow("keen%d, Return in the path", episode)
-            << episode << "file_path" << int(Qt::Key_Return) << false;
-        QTest::addRow("keen%d, Escape on Save", episode)
-            << episode << "save_button" << int(Qt::Key_Escape) << false;
-        QTest::addRow("keen%d, Escape on Main", episode)
-            << episode << "main_button" << int(Qt::Key_Escape) << false;
+    for (const episode &e : episodes) {
+        QTest::addRow("%s, Return on Save", e.name)
+            << e.kind << "save_button" << int(Qt::Key_Return) << true;
+        QTest::addRow("%s, Enter on Save", e.name)
+            << e.kind << "save_button" << int(Qt::Key_Enter) << true;
+        QTest::addRow("%s, Space on Save", e.name)
+            << e.kind << "save_button" << int(Qt::Key_Space) << true;
+        QTest::addRow("%s, Return in a name", e.name)
+            << e.kind << "name_box" << int(Qt::Key_Return) << false;
+        QTest::addRow("%s, Return in a score", e.name)
+            << e.kind << "score_box" << int(Qt::Key_Return) << false;
+        QTest::addRow("%s, Return in the path", e.name)
+            << e.kind << "file_path" << int(Qt::Key_Return) << false;
+        QTest::addRow("%s, Escape on Save", e.name)
+            << e.kind << "save_button" << int(Qt::Key_Escape) << false;
+        QTest::addRow("%s, Escape on Main", e.name)
+            << e.kind << "main_button" << int(Qt::Key_Escape) << false;
     }
 }
 
 void test_editors::keys_press_only_a_focused_button()
 {
-    QFETCH(int, episode);
+    QFETCH(game_kind, kind);
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(bool, saves);
@@ -854,20 +766,19 @@ void test_editors::keys_press_only_a_focused_button()
 
     gui_fixture f;
     f.table.new_table = true;
-    auto editor = open_editor(f, episode);
-    QWidget *w = editor.get();
+    editor_driver editor(f, kind);
     for (int r = 0; r < row_count; ++r)
-        type_text(score_box(w, r), QString::number(r));
-    QTest::keyClicks(file_path(w), path);
+        type_text(editor.score_box(r), QString::number(r));
+    QTest::keyClicks(editor.file_path(), path);
 
     const int index =
         focus == QLatin1String("name_box") || focus == QLatin1String("score_box") ? 3 : -1;
-    QWidget *target = control<QWidget>(w, qPrintable(focus), index);
+    QWidget *target = control<QWidget>(editor.window(), qPrintable(focus), index);
     QVERIFY(target);
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
 
-    QVERIFY(w->isVisible());
+    QVERIFY(editor.window()->isVisible());
     QCOMPARE(QApplication::focusWidget(), target);
     QCOMPARE(f.messages.texts(), saves ? QStringList{data_saved_text} : QStringList());
     QCOMPARE(QFile::exists(path), saves);
@@ -882,10 +793,7 @@ void test_editors::save_under_a_file_size_limit_keeps_the_work()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SCORES.CK3"));
     const QByteArray old_file = encode_scores(loaded_table(), game_kind::k3, {});
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old_file) == old_file.size());
-    }
+    QVERIFY(write_file(path, old_file));
 
     QProcess program;
     program.setProgram(QStringLiteral(QUILLRANK_PROGRAM_DRIVER));
@@ -912,8 +820,7 @@ void test_editors::save_under_a_file_size_limit_keeps_the_work()
         expected << u"row %1: Keen %1"_s.arg(row);
     QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), expected);
     QCOMPARE(file_bytes(path), old_file);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("SCORES.CK3")});
+    QCOMPARE(folder_entries(dir.path()), QStringList{QStringLiteral("SCORES.CK3")});
 }
 
 void test_editors::name_box_takes_what_a_file_can_store_data()
@@ -983,8 +890,8 @@ void test_editors::name_box_takes_what_a_file_can_store()
 
     gui_fixture f;
     f.table.new_table = true;
-    auto editor = open_editor(f, 3);
-    QLineEdit *box = name_box(editor.get(), 2);
+    editor_driver editor(f, game_kind::k3);
+    QLineEdit *box = editor.name_box(2);
     box->setFocus();
     type_text(box, before);
     box->setCursorPosition(cursor);
@@ -1017,8 +924,8 @@ void test_editors::name_box_keeps_a_loaded_name_while_edited()
 {
     gui_fixture f;
     f.table.names[0] = QStringLiteral("a\u0001b\u0081"); // bytes 61 01 62 81 in a file
-    auto editor = open_editor(f, 3);
-    QLineEdit *box = name_box(editor.get(), 0);
+    editor_driver editor(f, game_kind::k3);
+    QLineEdit *box = editor.name_box(0);
     QCOMPARE(box->text(), f.table.names[0]);
 
     box->setFocus();
@@ -1035,28 +942,28 @@ void test_editors::name_box_keeps_a_loaded_name_while_edited()
 
 void test_editors::main_goes_back_to_the_main_window_data()
 {
-    QTest::addColumn<int>("episode");
+    QTest::addColumn<game_kind>("kind");
     QTest::addColumn<bool>("by_key");
-    for (int episode = 1; episode <= 3; ++episode) {
-        QTest::addRow("keen%d, click", episode) << episode << false;
-        QTest::addRow("keen%d, Return", episode) << episode << true;
+    for (const episode &e : episodes) {
+        QTest::addRow("%s, click", e.name) << e.kind << false;
+        QTest::addRow("%s, Return", e.name) << e.kind << true;
     }
 }
 
 void test_editors::main_goes_back_to_the_main_window()
 {
-    QFETCH(int, episode);
+    QFETCH(game_kind, kind);
     QFETCH(bool, by_key);
     gui_fixture f;
     f.table = loaded_table();
     const score_table before = f.table;
-    QPointer<QWidget> editor = build_editor(f.ctx, episode).release();
-    QVERIFY(show_active(editor));
-    retype(name_box(editor, 0), QStringLiteral("dropped"));
-    retype(score_box(editor, 0), QStringLiteral("77"));
-    type_text(file_path(editor), QStringLiteral("unused"));
+    editor_driver editor(f, kind);
+    QVERIFY(editor.window()->isActiveWindow());
+    retype(editor.name_box(0), QStringLiteral("dropped"));
+    retype(editor.score_box(0), QStringLiteral("77"));
+    type_text(editor.file_path(), QStringLiteral("unused"));
 
-    QPushButton *main = control<QPushButton>(editor, "main_button");
+    QPushButton *main = editor.main_button();
     if (by_key) {
         main->setFocus();
         QTest::keyClick(main, Qt::Key_Return);
@@ -1065,7 +972,7 @@ void test_editors::main_goes_back_to_the_main_window()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QVERIFY(!editor); // closed and discarded
+    QVERIFY(!editor.window()); // closed and discarded
     QWidget *now = only_open_window();
     QVERIFY(now);
     QCOMPARE(now->objectName(), QStringLiteral("main_form"));
