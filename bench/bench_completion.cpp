@@ -186,7 +186,6 @@ int main(int argc, char **argv)
     QWidget *load = build_window(ctx, window_id::load);
     bench_state run;
     run.box = load->findChild<QLineEdit *>(QStringLiteral("file_path"));
-    run.popup = run.box->findChild<QListView *>(QStringLiteral("path_completions"));
     // The floor's box sits in a bare window of the same size, where the path box is.
     QWidget bare;
     bare.setGeometry(load->geometry());
@@ -204,12 +203,17 @@ int main(int argc, char **argv)
     send_key(run.box, Qt::Key_Slash, QStringLiteral("/"));
     const double slash_us = us_since(entered);
     double longest_pass_us = 0;
-    while (!run.popup->isVisible() && us_since(entered) < 60e6) {
+    // The popup is made when it first shows.
+    const auto popup_up = [&run] {
+        run.popup = run.box->findChild<QListView *>(QStringLiteral("path_completions"));
+        return run.popup && run.popup->isVisible();
+    };
+    while (!popup_up() && us_since(entered) < 60e6) {
         const auto pass = clock_type::now();
         QCoreApplication::processEvents();
         longest_pass_us = std::max(longest_pass_us, us_since(pass));
     }
-    if (!run.popup->isVisible()) {
+    if (!popup_up()) {
         std::fprintf(stderr, "the popup never showed\n");
         return 1;
     }

@@ -91,12 +91,15 @@ bool save_completion(quillrank::app_context &ctx, const QDir &dir)
     window->show();
     window->activateWindow();
     auto *box = window->findChild<QLineEdit *>(QStringLiteral("file_path"));
-    auto *popup = box->findChild<QListView *>(QStringLiteral("path_completions"));
+    QListView *popup = nullptr; // made when it first shows
     bool ok = wait_for([window] { return QApplication::activeWindow() == window; });
     box->setFocus();
     for (const QChar c : QStringLiteral("keen/KEEN1/S"))
         press(box, Qt::Key_unknown, QString(c));
-    ok = ok && wait_for([popup] { return popup->isVisible(); });
+    ok = ok && wait_for([box, &popup] {
+             popup = box->findChild<QListView *>(QStringLiteral("path_completions"));
+             return popup && popup->isVisible();
+         });
     press(box, Qt::Key_Down);
     press(box, Qt::Key_Down);
     QCoreApplication::processEvents();
@@ -104,7 +107,8 @@ bool save_completion(quillrank::app_context &ctx, const QDir &dir)
     // The popup is a window of its own: drawn over the window's picture where it stands.
     QPixmap picture = window->grab();
     QPainter painter(&picture);
-    painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint())), popup->grab());
+    if (popup)
+        painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint())), popup->grab());
     painter.end();
     ok = ok && picture.save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
