@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -26,6 +27,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
+#include <optional>
 #include <set>
 
 using namespace quillrank;
@@ -44,8 +47,10 @@ private slots:
     void new_opens_empty_editor_after_a_load();
     void load_and_main_buttons_move_between_windows();
     void main_form_opens_with_episode_1_again();
-    void main_form_tab_chain();
+    void tab_chain_and_initial_focus_data();
+    void tab_chain_and_initial_focus();
     void arrow_keys_move_the_choice_and_its_tab_stop();
+    void escape_does_nothing_data();
     void escape_does_nothing();
     void about_box_is_modal_and_closes_by_ok_or_close_box();
     void about_box_closes_by_a_key_on_ok_data();
@@ -53,12 +58,10 @@ private slots:
     void exit_and_close_boxes_end_the_run_data();
     void exit_and_close_boxes_end_the_run();
 
-    void load_form_tab_chain_and_initial_focus();
     void load_ignores_empty_or_missing_path_data();
     void load_ignores_empty_or_missing_path();
-    void load_reads_file_then_opens_editor();
-    void load_reads_file_as_chosen_episode();
-    void load_with_unsupported_choice_reads_nothing();
+    void load_of_a_score_file_data();
+    void load_of_a_score_file();
     void failed_load_keeps_load_form_open();
     void return_in_path_box_does_nothing();
 
@@ -76,10 +79,17 @@ private slots:
 
 namespace {
 
-const char *const window_names[] = {"main_form", "load_form", "keen1_form", "keen2_form",
-                                    "keen3_form"};
-constexpr window_id window_ids[] = {window_id::main, window_id::load, window_id::keen1,
-                                    window_id::keen2, window_id::keen3};
+// Every window the flow builds, by its design name, for tests that go over them all.
+struct program_window {
+    const char *name;
+    window_id id;
+};
+
+constexpr program_window program_windows[] = {
+    {"main_form", window_id::main},   {"load_form", window_id::load},
+    {"keen1_form", window_id::keen1}, {"keen2_form", window_id::keen2},
+    {"keen3_form", window_id::keen3},
+};
 
 QWidget *build_shown(gui_fixture &f, window_id id)
 {
@@ -95,19 +105,36 @@ void click(QWidget *window, const char *button)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// Selects an episode choice as the user does, by a click on it.
+void choose(QWidget *window, int choice)
+{
+    QRadioButton *option = control<QRadioButton>(window, "keen_option", choice);
+    QVERIFY2(option, qPrintable(QStringLiteral("keen_option(%1)").arg(choice)));
+    QTest::mouseClick(option, Qt::LeftButton);
+}
+
 QWidget *focused()
 {
     return QApplication::focusWidget();
 }
 
-// Presses Tab from the current focus and returns the names it passes through.
-QStringList tab_chain(QWidget *window, int presses)
+// Presses Tab from the current focus and returns the controls it passes through.
+QWidgetList tab_stops(QWidget *window, int presses)
 {
-    QStringList chain{describe(focused())};
+    QWidgetList stops{focused()};
     for (int i = 0; i < presses; ++i) {
         QTest::keyClick(window, Qt::Key_Tab);
-        chain << describe(focused());
+        stops << focused();
     }
+    return stops;
+}
+
+// The design names of the controls Tab passes through.
+QStringList tab_chain(QWidget *window, int presses)
+{
+    QStringList chain;
+    for (QWidget *stop : tab_stops(window, presses))
+        chain << describe(stop);
     return chain;
 }
 
@@ -127,6 +154,24 @@ QString write_file(const QTemporaryDir &dir, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+// What the control of a described name ("score_box(0)") shows, as "score_box(0)=12345":
+// a text box its text, a scroll bar its value, a check box or option whether it is checked.
+QString shown_in(QWidget *window, const QString &described)
+{
+    QString value = QStringLiteral("(no such control)");
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (describe(w) != described)
+            continue;
+        if (const auto *box = qobject_cast<QLineEdit *>(w))
+            value = box->text();
+        else if (const auto *bar = qobject_cast<QScrollBar *>(w))
+            value = QString::number(bar->value());
+        else if (const auto *button = qobject_cast<QAbstractButton *>(w))
+            value = button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    }
+    return described + u'=' + value;
 }
 
 } // namespace
@@ -182,7 +227,7 @@ void test_windows::new_button()
     QFETCH(QString, message);
     gui_fixture f;
     QPointer<QWidget> main = build_shown(f, window_id::main);
-    QTest::mouseClick(control<QRadioButton>(main, "keen_option", choice), Qt::LeftButton);
+    choose(main, choice);
     click(main, "new_button");
 
     QVERIFY(f.table.new_table);
@@ -205,12 +250,12 @@ void test_windows::new_button()
 void test_windows::return_on_focused_new_opens_episode_1_editor()
 {
     gui_fixture f;
-    QWidget *main = build_shown(f, window_id::main);
+    const QPointer<QWidget> main = build_shown(f, window_id::main);
     QTest::keyClick(focused(), Qt::Key_Return);
     QWidget *now = only_open_window();
     QVERIFY(now);
     QCOMPARE(now->objectName(), QStringLiteral("keen1_form"));
-    QVERIFY(main == nullptr || !main->isVisible());
+    QVERIFY(main.isNull() || !main->isVisible());
     now->close();
 }
 
@@ -222,7 +267,7 @@ void test_windows::new_opens_empty_editor_after_a_load()
         f.table.scores[row] = 100 * row;
     }
     QWidget *main = build_shown(f, window_id::main);
-    QTest::mouseClick(control<QRadioButton>(main, "keen_option", 2), Qt::LeftButton);
+    choose(main, 2);
     click(main, "new_button");
     QWidget *editor = only_open_window();
     QVERIFY(editor);
@@ -255,31 +300,61 @@ void test_windows::load_and_main_buttons_move_between_windows()
 void test_windows::main_form_opens_with_episode_1_again()
 {
     gui_fixture f;
-    QWidget *main = build_shown(f, window_id::main);
-    QTest::mouseClick(control<QRadioButton>(main, "keen_option", 5), Qt::LeftButton);
-    click(main, "load_button");
-    QWidget *load = only_open_window();
-    QTest::mouseClick(control<QRadioButton>(load, "keen_option", 4), Qt::LeftButton);
-    control<QLineEdit>(load, "file_path")->setText(QStringLiteral("somewhere"));
-    click(load, "main_button");
-    main = only_open_window();
+    QWidget *first_main = build_shown(f, window_id::main);
+    choose(first_main, 5);
+    click(first_main, "load_button");
+    QWidget *first_load = only_open_window();
+    QVERIFY(first_load);
+    choose(first_load, 4);
+    control<QLineEdit>(first_load, "file_path")->setText(QStringLiteral("somewhere"));
+    click(first_load, "main_button");
+    QWidget *main = only_open_window();
+    QVERIFY(main);
     QCOMPARE(checked_choice(main), 0);
     click(main, "load_button");
-    load = only_open_window();
+    QWidget *load = only_open_window();
+    QVERIFY(load);
     QCOMPARE(checked_choice(load), 0);
     QCOMPARE(control<QLineEdit>(load, "file_path")->text(), QString());
     load->close();
 }
 
-void test_windows::main_form_tab_chain()
+void test_windows::tab_chain_and_initial_focus_data()
 {
+    // The chain starts where the window puts the focus, and comes round to it again.
+    QTest::addColumn<window_id>("window");
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QStringList>("spoken"); // what a screen reader says at each stop
+    QTest::newRow("main_form") << window_id::main
+                               << QStringList{"new_button",   "keen_option(0)", "load_button",
+                                              "about_button", "exit_button",    "new_button"}
+                               << QStringList{"New", "Commander Keen 1", "Load", "About", "Exit",
+                                              "New"};
+    QTest::newRow("load_form") << window_id::load
+                               << QStringList{"keen_option(0)", "file_path", "load_button",
+                                              "main_button", "keen_option(0)"}
+                               << QStringList{"Commander Keen 1", "High score file path", "Load",
+                                              "Main", "Commander Keen 1"};
+}
+
+void test_windows::tab_chain_and_initial_focus()
+{
+    QFETCH(window_id, window);
+    QFETCH(QStringList, chain);
+    QFETCH(QStringList, spoken);
     gui_fixture f;
-    QWidget *main = build_shown(f, window_id::main);
-    QCOMPARE(tab_chain(main, 5), (QStringList{"new_button", "keen_option(0)", "load_button",
-                                              "about_button", "exit_button", "new_button"}));
-    QTest::keyClick(main, Qt::Key_Backtab);
-    QCOMPARE(describe(focused()), QStringLiteral("exit_button"));
-    main->close();
+    QWidget *w = build_shown(f, window);
+    QStringList names, spoken_names;
+    for (QWidget *stop : tab_stops(w, int(chain.size()) - 1)) {
+        names << describe(stop);
+        spoken_names << (stop ? stop->accessibleName() : QString());
+    }
+    QCOMPARE(names, chain);
+    QCOMPARE(spoken_names, spoken);
+    // Shift+Tab from the first stop goes back to the last.
+    QTest::keyClick(w, Qt::Key_Backtab);
+    QCOMPARE(describe(focused()), chain.at(chain.size() - 2));
+    w->close();
 }
 
 void test_windows::arrow_keys_move_the_choice_and_its_tab_stop()
@@ -308,27 +383,33 @@ void test_windows::arrow_keys_move_the_choice_and_its_tab_stop()
     QCOMPARE(tab_chain(main, 2), (QStringList{"new_button", "keen_option(1)", "load_button"}));
 
     // A click on the selected choice never clears it.
-    QTest::mouseClick(control<QRadioButton>(main, "keen_option", 1), Qt::LeftButton);
+    choose(main, 1);
     QCOMPARE(checked_choice(main), 1);
     main->close();
 }
 
+void test_windows::escape_does_nothing_data()
+{
+    QTest::addColumn<window_id>("window");
+    QTest::newRow("main_form") << window_id::main;
+    QTest::newRow("load_form") << window_id::load;
+}
+
 void test_windows::escape_does_nothing()
 {
+    QFETCH(window_id, window);
     gui_fixture f;
-    for (window_id id : {window_id::main, window_id::load}) {
-        QWidget *w = build_shown(f, id);
-        QTest::keyClick(focused(), Qt::Key_Escape);
-        QCOMPARE(only_open_window(), w);
-        w->close();
-    }
+    QWidget *w = build_shown(f, window);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QCOMPARE(only_open_window(), w);
+    w->close();
 }
 
 void test_windows::about_box_is_modal_and_closes_by_ok_or_close_box()
 {
     gui_fixture f;
     QWidget *main = build_shown(f, window_id::main);
-    QTest::mouseClick(control<QRadioButton>(main, "keen_option", 4), Qt::LeftButton);
+    choose(main, 4);
 
     QStringList seen;
     bool escape_kept_it_open = false;
@@ -389,20 +470,20 @@ void test_windows::about_box_closes_by_a_key_on_ok()
 
 void test_windows::exit_and_close_boxes_end_the_run_data()
 {
-    QTest::addColumn<int>("window");
+    QTest::addColumn<window_id>("window");
     QTest::addColumn<bool>("by_exit");
-    QTest::newRow("Exit") << 0 << true;
-    for (int i = 0; i < 5; ++i)
-        QTest::newRow(window_names[i]) << i << false;
+    QTest::newRow("Exit") << window_id::main << true;
+    for (const program_window &w : program_windows)
+        QTest::newRow(w.name) << w.id << false;
 }
 
 void test_windows::exit_and_close_boxes_end_the_run()
 {
-    QFETCH(int, window);
+    QFETCH(window_id, window);
     QFETCH(bool, by_exit);
     gui_fixture f;
     f.table.names[0] = QStringLiteral("Unsaved");
-    QWidget *w = build_shown(f, window_ids[window]);
+    QWidget *w = build_shown(f, window);
     // The run is the application's event loop: it must end by itself.
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -417,17 +498,6 @@ void test_windows::exit_and_close_boxes_end_the_run()
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(open_windows().isEmpty());
     QVERIFY(f.messages.shown.empty()); // nothing is asked on the way out
-}
-
-void test_windows::load_form_tab_chain_and_initial_focus()
-{
-    gui_fixture f;
-    QWidget *load = build_shown(f, window_id::load);
-    QCOMPARE(tab_chain(load, 4), (QStringList{"keen_option(0)", "file_path", "load_button",
-                                              "main_button", "keen_option(0)"}));
-    QCOMPARE(control<QLineEdit>(load, "file_path")->accessibleName(),
-             QStringLiteral("High score file path"));
-    load->close();
 }
 
 void test_windows::load_ignores_empty_or_missing_path_data()
@@ -451,7 +521,7 @@ void test_windows::load_ignores_empty_or_missing_path()
     gui_fixture f;
     f.table.new_table = new_table;
     QWidget *load = build_shown(f, window_id::load);
-    QTest::mouseClick(control<QRadioButton>(load, "keen_option", choice), Qt::LeftButton);
+    choose(load, choice);
     control<QLineEdit>(load, "file_path")->setText(path);
     click(load, "load_button");
     QCOMPARE(only_open_window(), load);
@@ -460,19 +530,91 @@ void test_windows::load_ignores_empty_or_missing_path()
     load->close();
 }
 
-void test_windows::load_reads_file_then_opens_editor()
+namespace {
+
+// The one score file the load tests write, in the format of the file's episode:
+// names and scores go into every format, the saved cities only into Keen 2's and
+// the parts only into Keen 1's.
+score_table written_scores()
 {
+    score_table t;
+    t.names[0] = QStringLiteral("Keen");
+    t.scores[0] = 12345;
+    t.names[1] = QStringLiteral("Vorticon");
+    t.cities_saved[6] = 8;
+    return t;
+}
+
+part_states written_parts()
+{
+    part_states parts{};
+    parts[1][joystick] = true;
+    return parts;
+}
+
+// An empty table once that file is read as `kind`: the names and scores always, the
+// parts only as Keen 1, the saved cities only as Keen 2.
+score_table read_as(game_kind kind)
+{
+    const score_table written = written_scores();
+    score_table t;
+    t.names = written.names;
+    t.scores = written.scores;
+    if (kind == game_kind::k1)
+        t.item1_flags[1] = true;
+    if (kind == game_kind::k2)
+        t.cities_saved = written.cities_saved;
+    return t;
+}
+
+} // namespace
+
+void test_windows::load_of_a_score_file_data()
+{
+    QTest::addColumn<game_kind>("file_kind");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<score_table>("after"); // the table, after the load
+    QTest::addColumn<QStringList>("shows"); // by the window that opens
+    const QString loaded = QStringLiteral("Data loaded!");
+    QTest::newRow("Keen 2 file as Keen 2")
+        << game_kind::k2 << 1 << "keen2_form" << loaded << read_as(game_kind::k2)
+        << QStringList{"name_box(0)=Keen", "score_box(0)=12345", "cities_scroll(6)=8"};
+    QTest::newRow("Keen 1 file as Keen 1")
+        << game_kind::k1 << 0 << "keen1_form" << loaded << read_as(game_kind::k1)
+        << QStringList{"name_box(1)=Vorticon", "score_box(0)=12345", "item1_check(1)=checked"};
+    // The choice, not the file, says how the file is read: no parts as Keen 3.
+    QTest::newRow("Keen 1 file as Keen 3")
+        << game_kind::k1 << 2 << "keen3_form" << loaded << read_as(game_kind::k3)
+        << QStringList{"name_box(1)=Vorticon", "score_box(0)=12345"};
+    // An episode without an editor reads nothing; the load window keeps choice and path.
+    QTest::newRow("Keen 1 file as Keen Dreams")
+        << game_kind::k1 << 3 << "load_form"
+        << "Keen Dreams support will be in version 2.0!" << score_table{} << QStringList{};
+    QTest::newRow("Keen 2 file as Keen 6")
+        << game_kind::k2 << 6 << "load_form"
+        << "Commander Keen 6 support will be in version 2.0!" << score_table{} << QStringList{};
+}
+
+void test_windows::load_of_a_score_file()
+{
+    QFETCH(game_kind, file_kind);
+    QFETCH(int, choice);
+    QFETCH(QString, opens);
+    QFETCH(QString, message);
+    QFETCH(score_table, after);
+    QFETCH(QStringList, shows);
     QTemporaryDir dir;
-    score_table written;
-    written.names[0] = QStringLiteral("Keen");
-    written.scores[0] = 12345;
-    written.cities_saved[6] = 8;
-    const QString path = write_file(dir, encode_scores(written, game_kind::k2, {}));
+    const QString path =
+        write_file(dir, encode_scores(written_scores(), file_kind, written_parts()));
+    QVERIFY(!path.isEmpty());
 
     gui_fixture f;
     f.table.new_table = true;
-    QWidget *load = build_shown(f, window_id::load);
-    QTest::mouseClick(control<QRadioButton>(load, "keen_option", 1), Qt::LeftButton);
+    // An editor that opens in its place discards the load window.
+    const QPointer<QWidget> load = build_shown(f, window_id::load);
+    choose(load, choice);
     control<QLineEdit>(load, "file_path")->setText(path);
     bool load_open_under_message = false;
     f.messages.on_message = [&](const shown_message &m) {
@@ -480,62 +622,24 @@ void test_windows::load_reads_file_then_opens_editor()
     };
     click(load, "load_button");
 
-    QCOMPARE(f.messages.texts(), QStringList{"Data loaded!"});
-    QVERIFY(load_open_under_message);
-    QVERIFY(!f.table.new_table);
-    QCOMPARE(f.table.names[0], QStringLiteral("Keen"));
-    QWidget *editor = only_open_window();
-    QVERIFY(editor);
-    QCOMPARE(editor->objectName(), QStringLiteral("keen2_form"));
-    QCOMPARE(control<QLineEdit>(editor, "score_box", 0)->text(), QStringLiteral("12345"));
-    QCOMPARE(control<QScrollBar>(editor, "cities_scroll", 6)->value(), 8);
-    editor->close();
-}
-
-void test_windows::load_reads_file_as_chosen_episode()
-{
-    QTemporaryDir dir;
-    score_table written;
-    written.names[1] = QStringLiteral("Vorticon");
-    part_states parts{};
-    parts[1][joystick] = true;
-    const QString path = write_file(dir, encode_scores(written, game_kind::k1, parts));
-
-    gui_fixture f;
-    QWidget *load = build_shown(f, window_id::load);
-    QTest::mouseClick(control<QRadioButton>(load, "keen_option", 2), Qt::LeftButton);
-    control<QLineEdit>(load, "file_path")->setText(path);
-    click(load, "load_button");
-    QWidget *editor = only_open_window();
-    QVERIFY(editor);
-    QCOMPARE(editor->objectName(), QStringLiteral("keen3_form"));
-    QCOMPARE(control<QLineEdit>(editor, "name_box", 1)->text(), QStringLiteral("Vorticon"));
-    QVERIFY(!f.table.item1_flags[1]); // read as episode 3: no parts
-    editor->close();
-}
-
-void test_windows::load_with_unsupported_choice_reads_nothing()
-{
-    QTemporaryDir dir;
-    score_table written;
-    written.names[0] = QStringLiteral("Ignored");
-    const QString path = write_file(dir, encode_scores(written, game_kind::k1, {}));
-
-    gui_fixture f;
-    f.table.new_table = true;
-    QWidget *load = build_shown(f, window_id::load);
-    QTest::mouseClick(control<QRadioButton>(load, "keen_option", 3), Qt::LeftButton);
-    control<QLineEdit>(load, "file_path")->setText(path);
-    click(load, "load_button");
-
-    QCOMPARE(f.messages.texts(), QStringList{"Keen Dreams support will be in version 2.0!"});
+    QCOMPARE(f.messages.texts(), QStringList{message});
     QCOMPARE(f.messages.shown[0].kind, message_kind::notice);
-    QVERIFY(!f.table.new_table);
-    QCOMPARE(f.table.names[0], QString());
-    QCOMPARE(only_open_window(), load);
-    QCOMPARE(checked_choice(load), 3);
-    QCOMPARE(control<QLineEdit>(load, "file_path")->text(), path);
-    load->close();
+    QVERIFY(load_open_under_message);
+    QCOMPARE(f.table, after); // new_table is false again: the editors show the table
+    QWidget *now = only_open_window();
+    QVERIFY(now);
+    QCOMPARE(now->objectName(), opens);
+    QStringList seen;
+    for (const QString &shown : shows)
+        seen << shown_in(now, shown.section(u'=', 0, 0));
+    QCOMPARE(seen, shows);
+    if (now == load) {
+        QCOMPARE(checked_choice(load), choice);
+        QCOMPARE(control<QLineEdit>(load, "file_path")->text(), path);
+    } else {
+        QTRY_VERIFY(load.isNull()); // closed windows are discarded
+    }
+    now->close();
 }
 
 void test_windows::failed_load_keeps_load_form_open()
@@ -723,27 +827,52 @@ void test_windows::message_box_is_wide_enough_for_its_title()
     QCOMPARE(shape.ok_from_corner, qt_shape.ok_from_corner);
 }
 
+namespace {
+
+// The size a control needs so that none of it is clipped: a frame the width of its
+// caption, a text box or a scroll bar its height, anything else its whole size hint.
+QSize natural_size(control_kind kind, const QWidget *widget)
+{
+    switch (kind) {
+    case control_kind::frame:
+        return {widget->minimumSizeHint().width(), 0};
+    case control_kind::text_box:
+    case control_kind::scroll_bar:
+        return {0, widget->sizeHint().height()};
+    case control_kind::option_button:
+    case control_kind::command_button:
+    case control_kind::check_box:
+    case control_kind::label:
+        return widget->sizeHint();
+    }
+    return widget->sizeHint();
+}
+
+} // namespace
+
 void test_windows::windows_follow_their_design_data()
 {
-    QTest::addColumn<int>("window");
-    for (int i = 0; i < 5; ++i)
-        QTest::newRow(window_names[i]) << i;
-    QTest::newRow("about_form") << -1;
+    // No window id: the about box, which opens over the main window.
+    QTest::addColumn<std::optional<window_id>>("window");
+    for (const program_window &w : program_windows)
+        QTest::newRow(w.name) << std::optional(w.id);
+    QTest::newRow("about_form") << std::optional<window_id>();
 }
 
 void test_windows::windows_follow_their_design()
 {
-    QFETCH(int, window);
+    QFETCH(std::optional<window_id>, window);
     gui_fixture f;
     QVERIFY(f.ctx.px_per_twip >= design_px_per_twip);
-    QWidget *main = nullptr;
-    QWidget *w = nullptr;
-    if (window < 0) {
-        main = build_window(f.ctx, window_id::main);
-        w = new about_form(f.ctx, main);
+    std::unique_ptr<QWidget> main;
+    std::unique_ptr<QWidget> w;
+    if (window) {
+        w.reset(build_window(f.ctx, *window));
     } else {
-        w = build_window(f.ctx, window_ids[window]);
+        main.reset(build_window(f.ctx, window_id::main));
+        w = std::make_unique<about_form>(f.ctx, main.get());
     }
+    QCOMPARE(w->objectName(), QString::fromLatin1(QTest::currentDataTag()));
 
     const window_design *design = nullptr;
     for (const window_design *d : all_window_designs()) {
@@ -754,7 +883,7 @@ void test_windows::windows_follow_their_design()
     QCOMPARE(w->size(), QSize(f.ctx.px(design->width), f.ctx.px(design->height)));
     QCOMPARE(w->minimumSize(), w->maximumSize()); // fixed size
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(bool(w->windowFlags() & Qt::WindowMinimizeButtonHint), window >= 0);
+    QCOMPARE(bool(w->windowFlags() & Qt::WindowMinimizeButtonHint), window.has_value());
     QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(w->windowTitle(), QStringLiteral("Quillrank"));
     QVERIFY(w->width() >= title_bar_width(QApplication::font()));
@@ -764,7 +893,7 @@ void test_windows::windows_follow_their_design()
 
     for (const control_design &c : design->controls) {
         for (int i = 0; i < c.count; ++i) {
-            QWidget *widget = control<QWidget>(w, c.name, c.count > 1 ? i : -1);
+            QWidget *widget = control<QWidget>(w.get(), c.name, c.count > 1 ? i : -1);
             const QString where = QStringLiteral("%1(%2)").arg(c.name).arg(i);
             QVERIFY2(widget, qPrintable(where));
             QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(where));
@@ -776,14 +905,7 @@ void test_windows::windows_follow_their_design()
             }
             QCOMPARE(widget->size(), QSize(f.ctx.px(c.width), f.ctx.px(c.height)));
             // Nothing is clipped: the control's natural size fits.
-            QSize natural = widget->sizeHint();
-            if (c.kind == control_kind::frame)
-                natural = widget->minimumSizeHint();
-            if (c.kind == control_kind::frame || c.kind == control_kind::text_box ||
-                c.kind == control_kind::scroll_bar)
-                natural.setWidth(c.kind == control_kind::frame ? natural.width() : 0);
-            if (c.kind == control_kind::frame)
-                natural.setHeight(0);
+            const QSize natural = natural_size(c.kind, widget);
             QVERIFY2(
                 natural.width() <= widget->width() && natural.height() <= widget->height(),
                 qPrintable(
@@ -796,8 +918,6 @@ void test_windows::windows_follow_their_design()
         QVERIFY2(label->parentWidget()->rect().contains(label->geometry()),
                  qPrintable(label->objectName()));
     }
-    delete w;
-    delete main;
 }
 
 void test_windows::captions_fit_at_a_large_font()
