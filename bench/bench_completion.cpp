@@ -12,6 +12,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another. The folder
 // goes in a temporary folder (QUILLRANK_BENCH_ENTRIES changes the count).
 
+#include "headless.h"
 #include "median_ratios.h"
 
 #include "app_context.h"
@@ -161,11 +162,8 @@ void typing_one_character(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::initialize_headless(argc, argv))
         return 1;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     set_up_application(app);
     const int entries = qEnvironmentVariableIsSet("QUILLRANK_BENCH_ENTRIES")

@@ -12,6 +12,7 @@
 // The editors show a loaded table, every cell filled. Runs on the offscreen
 // platform unless QT_QPA_PLATFORM names another.
 
+#include "headless.h"
 #include "median_ratios.h"
 #include "plain_windows.h"
 
@@ -238,12 +239,8 @@ void window_against_copy(benchmark::State &state, const window_kind &kind)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::initialize_headless(argc, argv))
         return 1;
-    // Headless by default, so that figures from a desktop and from CI compare.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     set_up_application(app);
 
