@@ -2,7 +2,6 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -110,12 +109,6 @@ std::optional<int> choice_of_file_name(const QString &path)
             return choice;
     }
     return std::nullopt;
-}
-
-bool loads_at_start(const QString &path)
-{
-    // isFile() is true for a regular file, or a link to one, only.
-    return choice_of_file_name(path) && QFileInfo(path).isFile();
 }
 
 } // namespace quillrank

@@ -29,8 +29,4 @@ command_line read_command_line(int argc, char *argv[]);
 // .CK2 and .CK3 in any letter case; none for any other name.
 std::optional<int> choice_of_file_name(const QString &path);
 
-// Whether a file given at start-up is loaded at once, as Load would: its name points
-// to an episode and a regular file is there.
-bool loads_at_start(const QString &path);
-
 } // namespace quillrank

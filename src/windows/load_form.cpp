@@ -72,8 +72,9 @@ void load_form::take_file(const QString &path)
     keen_option_->button(choice.value_or(0))->setChecked(true);
     file_path_->setText(path);
     load_button_->setFocus();
-    // Queued, so that "Data loaded!" stands over the load window once it is up.
-    if (loads_at_start(path))
+    // A file of an episode's name is loaded at once, as Load would: through the same
+    // check, queued so that "Data loaded!" stands over the load window once it is up.
+    if (choice && file_exists(path))
         QTimer::singleShot(0, this, &load_form::on_load_button_click);
 }
 
