@@ -124,7 +124,7 @@ void test_session_display::choice_data()
         << nothing << u":0"_s << nothing << false << run << true << false << QStringList{}
         << nothing
         << u"quillrank: cannot open a window: Qt's X11 platform plugin is not installed (Debian "
-           u"package qt6-qpa-plugins)."_s;
+           u"package libqt6gui6)."_s;
     // A Wayland desktop with XWayland beside it: X11 keeps the windows centred and
     // gives them the desktop's title bars.
     QTest::newRow("Wayland session with XWayland")

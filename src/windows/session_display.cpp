@@ -40,7 +40,7 @@ attempt try_x11(const session_environment &env, const session_probe &probe)
     if (!probe.platform_plugin_installed(QStringLiteral("xcb")))
         return {false,
                 QStringLiteral("Qt's X11 platform plugin is not installed (Debian package "
-                               "qt6-qpa-plugins)"),
+                               "libqt6gui6)"),
                 false};
     return {};
 }
