@@ -33,7 +33,7 @@ bool key_before(const folder_entry &a, const folder_entry &b)
     return a.key < b.key || (a.key == b.key && a.name < b.name);
 }
 
-// The run of entries from `from` on whose keys start with `key`.
+// The run of entries, in key order, whose keys start with key.
 std::pair<std::size_t, std::size_t> run_starting_with(const std::vector<folder_entry> &entries,
                                                       const QString &key)
 {
