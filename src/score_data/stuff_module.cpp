@@ -335,9 +335,14 @@ QByteArray encode_scores(const score_table &table, game_kind kind, const part_st
     return bytes;
 }
 
+bool path_is_nameable(const QString &path)
+{
+    return !path.contains(QChar(u'\0'));
+}
+
 bool file_exists(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo(literal_path(path)).isFile();
+    return !path.isEmpty() && path_is_nameable(path) && QFileInfo(literal_path(path)).isFile();
 }
 
 bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes)

@@ -14,9 +14,16 @@ namespace quillrank {
 
 inline const QString data_loaded_text = QStringLiteral("Data loaded!");
 inline const QString data_saved_text = QStringLiteral("Data saved!");
+inline const QString unnameable_path_text =
+    QStringLiteral("The path contains a character that no file name can hold.");
+
+// False for a path that no file can have: one holding U+0000, at which the system
+// calls would cut it and so name a different, shorter file.
+bool path_is_nameable(const QString &path);
 
 // True only for a regular file, or a link to one, at exactly this path: no pattern
-// is expanded, and a directory, pipe, device or socket is not a score file.
+// is expanded, and a directory, pipe, device or socket is not a score file. A path
+// that no file can have names none.
 bool file_exists(const QString &path);
 
 // Reads the file at path into the table as the given kind, then shows "Data
