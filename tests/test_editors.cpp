@@ -354,7 +354,8 @@ void test_editors::save_stores_and_writes_the_cells()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SCORES.CK"));
-    QVERIFY(QFile(path).open(QIODevice::WriteOnly)); // an old file is replaced
+    // An old score file of the other length is replaced without a question.
+    QVERIFY(write_file(path, QByteArray(407 - length, '\x55')));
 
     gui_fixture f;
     f.table = loaded_table();
@@ -381,6 +382,7 @@ void test_editors::save_stores_and_writes_the_cells()
     QTest::mouseClick(editor.save_button(), Qt::LeftButton);
 
     QCOMPARE(f.messages.texts(), QStringList{data_saved_text});
+    QCOMPARE(f.messages.questions(), QStringList());
     QCOMPARE(f.messages.shown[0].kind, message_kind::notice);
     QCOMPARE(f.messages.shown[0].over.data(), editor.window());
     QCOMPARE(f.table, expected); // the item flags stay as loaded
