@@ -348,9 +348,11 @@ void test_editors::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QWidgetList left = QApplication::topLevelWidgets();
+    // Named before it goes: a test that failed half-way leaves its windows open.
+    const QString first_left = describe(left.value(0));
     for (QWidget *w : left)
         delete w;
-    QVERIFY2(left.isEmpty(), qPrintable(describe(left.value(0))));
+    QVERIFY2(left.isEmpty(), qPrintable(first_left));
 }
 
 void test_editors::opens_empty_for_a_new_table_data()
