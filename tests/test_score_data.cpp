@@ -1383,7 +1383,8 @@ void score_data_test::save_asks_before_replacing_what_is_no_score_file()
         for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
             QTemporaryDir dir;
             QVERIFY(dir.isValid());
-            const QString path = dir.filePath(u"SCORES.CK"_s);
+            // A "%1" in the name must stay as it is in the question.
+            const QString path = dir.filePath(u"SCORES%1.CK"_s);
             const QString target = dir.filePath(u"target"_s);
             const QByteArray old_file(length, '\x42');
             if (what == at_path::file)
@@ -1400,9 +1401,8 @@ void score_data_test::save_asks_before_replacing_what_is_no_score_file()
             notes.replace = replace;
             const bool saved = save_scores(table, path, kind, parts, notes);
             QCOMPARE(notes.questions,
-                     asks ? QStringList{u"%1 is not a high score file (%2 bytes). Replace it?"_s
-                                            .arg(path)
-                                            .arg(length)}
+                     asks ? QStringList{path + u" is not a high score file ("_s +
+                                        QString::number(length) + u" bytes). Replace it?"_s}
                           : QStringList());
             QVERIFY2(notes.warnings.isEmpty(), qPrintable(notes.warnings.join(u'\n')));
             const bool writes = !asks || replace;

@@ -368,9 +368,9 @@ std::optional<file_stamp> stamp_of(const QString &path)
 
 QString not_a_score_file_question(const QString &path, std::int64_t size)
 {
+    // One pass, so that a "%1" in the path stays as it is.
     return QStringLiteral("%1 is not a high score file (%2 bytes). Replace it?")
-        .arg(path)
-        .arg(size);
+        .arg(path, QString::number(size));
 }
 
 QString changed_since_loaded_question(const QString &path)
