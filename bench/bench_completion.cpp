@@ -46,6 +46,7 @@ namespace {
 
 struct silent_messages final : message_presenter {
     void present(QWidget *, message_kind, const QString &) override {}
+    bool ask_to_replace(QWidget *, const QString &) override { return false; }
 };
 
 using clock_type = std::chrono::steady_clock;

@@ -30,6 +30,7 @@ namespace {
 struct silent_notifier : notifier {
     void show_notice(const QString &) override {}
     void show_warning(const QString &) override {}
+    bool ask_to_replace(const QString &) override { return true; }
 };
 
 struct bench_files {

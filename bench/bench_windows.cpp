@@ -51,6 +51,7 @@ namespace {
 
 struct silent_messages final : message_presenter {
     void present(QWidget *, message_kind, const QString &) override {}
+    bool ask_to_replace(QWidget *, const QString &) override { return false; }
 };
 
 // The table as a load leaves it, so the editors paint text in every cell.

@@ -27,7 +27,9 @@ struct shown_message {
 };
 
 // Records each message instead of opening a box, and can run a step while the
-// message would be on screen (the box is modal, so the caller waits for it).
+// message would be on screen (the box is modal, so the caller waits for it). A
+// question is recorded apart, over its window, and answered as the test sets:
+// Cancel unless it says Replace.
 class message_recorder final : public message_presenter {
 public:
     void present(QWidget *over, message_kind kind, const QString &text) override
@@ -35,6 +37,22 @@ public:
         shown.push_back({over, kind, text});
         if (on_message)
             on_message(shown.back());
+    }
+
+    bool ask_to_replace(QWidget *over, const QString &text) override
+    {
+        asked.push_back({over, message_kind::warning, text});
+        if (on_question)
+            on_question(asked.back());
+        return replace;
+    }
+
+    QStringList questions() const
+    {
+        QStringList list;
+        for (const auto &m : asked)
+            list << m.text;
+        return list;
     }
 
     QStringList texts() const
@@ -47,6 +65,9 @@ public:
 
     std::vector<shown_message> shown;
     std::function<void(const shown_message &)> on_message;
+    std::vector<shown_message> asked;
+    std::function<void(const shown_message &)> on_question;
+    bool replace = false;
 };
 
 // A fresh table and recorder per test, scaled for the application font.

@@ -74,12 +74,20 @@ inline score_table loaded_table()
 inline const QStringList loaded_score_texts = {"-1",   "0", "2147483647", "-2147483648",
                                                "1000", "5", "-5"};
 
-// Keeps the texts the score data would show, without a window.
+// Keeps the texts the score data would show, without a window, and gives every
+// question the answer the test sets: Cancel unless it says Replace.
 struct recording_notifier : notifier {
     QStringList notices;
     QStringList warnings;
+    QStringList questions;
+    bool replace = false;
     void show_notice(const QString &text) override { notices << text; }
     void show_warning(const QString &text) override { warnings << text; }
+    bool ask_to_replace(const QString &text) override
+    {
+        questions << text;
+        return replace;
+    }
 };
 
 } // namespace quillrank::testing

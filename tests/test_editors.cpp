@@ -11,6 +11,7 @@
 #include "stuff_module.h"
 #include "window_flow.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -30,7 +32,9 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace quillrank;
 using namespace quillrank::testing;
@@ -218,6 +222,57 @@ struct current_dir_guard {
     ~current_dir_guard() { QDir::setCurrent(old); }
 };
 
+// The ways the game, or a copy, changes a score file while it is open in an editor:
+// written where it stands with a new time, or a new file of the same length and
+// time moved over it (a new inode only).
+enum class outside_change { in_place_new_time, renamed_over };
+
+bool change_behind_our_back(const QString &path, outside_change how, const QByteArray &bytes)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+    QString written = path;
+    if (how == outside_change::in_place_new_time) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size())
+            return false;
+        times[1].tv_sec += 1;
+    } else {
+        written = path + u".new"_s;
+        if (!write_file(written, bytes))
+            return false;
+    }
+    if (::utimensat(AT_FDCWD, QFile::encodeName(written).constData(), times, 0) != 0)
+        return false;
+    return written == path || ::rename(QFile::encodeName(written).constData(),
+                                       QFile::encodeName(path).constData()) == 0;
+}
+
+// Opens the load window as the main window's Load does, loads path as the choice's
+// episode, and gives the editor that opens; null if none did.
+QWidget *load_into_editor(gui_fixture &f, int choice, const QString &path)
+{
+    QWidget *load = build_window(f.ctx, window_id::load);
+    if (!show_active(load))
+        return nullptr;
+    control<QAbstractButton>(load, "keen_option", choice)->click();
+    QTest::keyClicks(control<QLineEdit>(load, "file_path"), path);
+    QTest::mouseClick(control<QPushButton>(load, "load_button"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget *editor = only_open_window();
+    return editor && editor != load && show_active(editor) ? editor : nullptr;
+}
+
+QStringList cell_texts(QWidget *editor)
+{
+    QStringList texts;
+    for (QLineEdit *box : editor->findChildren<QLineEdit *>())
+        texts << describe(box) + u'=' + box->text();
+    return texts;
+}
+
 QRect scroll_part(QScrollBar *bar, QStyle::SubControl part)
 {
     QStyleOptionSlider opt;
@@ -274,6 +329,13 @@ private slots:
 
     void save_under_a_file_size_limit_keeps_the_work();
 
+    void save_asks_before_replacing_a_changed_file_data();
+    void save_asks_before_replacing_a_changed_file();
+    void a_path_holding_a_zero_is_refused_on_save_and_load_data();
+    void a_path_holding_a_zero_is_refused_on_save_and_load();
+    void replace_question_box_data();
+    void replace_question_box();
+
     void name_box_takes_what_a_file_can_store_data();
     void name_box_takes_what_a_file_can_store();
     void name_box_keeps_a_loaded_name_while_edited();
@@ -286,9 +348,11 @@ void test_editors::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QWidgetList left = QApplication::topLevelWidgets();
+    // Named before it goes: a test that failed half-way leaves its windows open.
+    const QString first_left = describe(left.value(0));
     for (QWidget *w : left)
         delete w;
-    QVERIFY2(left.isEmpty(), qPrintable(describe(left.value(0))));
+    QVERIFY2(left.isEmpty(), qPrintable(first_left));
 }
 
 void test_editors::opens_empty_for_a_new_table_data()
@@ -354,7 +418,8 @@ void test_editors::save_stores_and_writes_the_cells()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("SCORES.CK"));
-    QVERIFY(QFile(path).open(QIODevice::WriteOnly)); // an old file is replaced
+    // An old score file of the other length is replaced without a question.
+    QVERIFY(write_file(path, QByteArray(407 - length, '\x55')));
 
     gui_fixture f;
     f.table = loaded_table();
@@ -381,6 +446,7 @@ void test_editors::save_stores_and_writes_the_cells()
     QTest::mouseClick(editor.save_button(), Qt::LeftButton);
 
     QCOMPARE(f.messages.texts(), QStringList{data_saved_text});
+    QCOMPARE(f.messages.questions(), QStringList());
     QCOMPARE(f.messages.shown[0].kind, message_kind::notice);
     QCOMPARE(f.messages.shown[0].over.data(), editor.window());
     QCOMPARE(f.table, expected); // the item flags stay as loaded
@@ -821,6 +887,215 @@ void test_editors::save_under_a_file_size_limit_keeps_the_work()
     QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), expected);
     QCOMPARE(file_bytes(path), old_file);
     QCOMPARE(folder_entries(dir.path()), QStringList{QStringLiteral("SCORES.CK3")});
+}
+
+void test_editors::save_asks_before_replacing_a_changed_file_data()
+{
+    QTest::addColumn<game_kind>("kind");
+    QTest::addColumn<outside_change>("change");
+    for (const episode &e : episodes) {
+        QTest::addRow("%s, rewritten in place", e.name)
+            << e.kind << outside_change::in_place_new_time;
+        QTest::addRow("%s, renamed over", e.name) << e.kind << outside_change::renamed_over;
+    }
+}
+
+// Loaded, saved twice by the editor (never a question), then written by the game:
+// Save asks over the editor. Cancel keeps the game's file and every cell; Replace
+// saves. A New table afterwards has no file, so the same path is not asked about.
+void test_editors::save_asks_before_replacing_a_changed_file()
+{
+    QFETCH(game_kind, kind);
+    QFETCH(outside_change, change);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("SCORES.CK"));
+    QVERIFY(write_file(path, encode_scores(loaded_table(), kind, {})));
+
+    gui_fixture f;
+    QPointer<QWidget> editor = load_into_editor(f, int(kind), path);
+    QVERIFY(editor);
+    QCOMPARE(f.messages.texts(), QStringList{data_loaded_text});
+    QTest::keyClicks(control<QLineEdit>(editor, "file_path"), path);
+    QPushButton *save = control<QPushButton>(editor, "save_button");
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(f.messages.texts(), (QStringList{data_loaded_text, data_saved_text, data_saved_text}));
+    QCOMPARE(f.messages.questions(), QStringList());
+
+    const QByteArray theirs = encode_scores(score_table{}, kind, {});
+    QVERIFY(change_behind_our_back(path, change, theirs));
+    QCOMPARE(file_bytes(path), theirs);
+    const QStringList cells = cell_texts(editor);
+    const QString question = path + u" has changed since it was loaded, perhaps by the game. "
+                                    u"Replace it?"_s;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(f.messages.questions(), QStringList{question});
+    QCOMPARE(f.messages.asked[0].over.data(), editor.data());
+    QCOMPARE(f.messages.shown.size(), std::size_t(3)); // Cancel shows nothing more
+    QCOMPARE(file_bytes(path), theirs);
+    QCOMPARE(cell_texts(editor), cells);
+    QVERIFY(editor->isVisible());
+
+    f.messages.replace = true;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(f.messages.questions(), (QStringList{question, question}));
+    QCOMPARE(f.messages.texts().last(), data_saved_text);
+    QCOMPARE(file_bytes(path), encode_scores(f.table, kind, parts_from_flags(f.table)));
+    QVERIFY(file_bytes(path) != theirs);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(f.messages.questions().size(), 2);
+
+    // Main, then New: the table has no file, so the game's new file is replaced unasked.
+    QTest::mouseClick(control<QPushButton>(editor, "main_button"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!editor);
+    QWidget *main = only_open_window();
+    QVERIFY(main);
+    control<QAbstractButton>(main, "keen_option", int(kind))->click();
+    QTest::mouseClick(control<QPushButton>(main, "new_button"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    editor = only_open_window();
+    QVERIFY(editor && editor != main);
+    QVERIFY(change_behind_our_back(path, change, theirs));
+    QTest::keyClicks(control<QLineEdit>(editor, "file_path"), path);
+    for (int r = 0; r < row_count; ++r)
+        QTest::keyClicks(control<QLineEdit>(editor, "score_box", r), QString::number(r));
+    QTest::mouseClick(control<QPushButton>(editor, "save_button"), Qt::LeftButton);
+    QCOMPARE(f.messages.questions().size(), 2);
+    QCOMPARE(f.messages.texts().last(), data_saved_text);
+    QVERIFY(file_bytes(path) != theirs);
+    delete editor.data();
+}
+
+void test_editors::a_path_holding_a_zero_is_refused_on_save_and_load_data()
+{
+    one_row_per_episode();
+}
+
+// Cut at the zero, the path would name SCORES.CK, another file. Save warns and
+// writes nothing; Load warns, leaves the table and stays in the load window.
+void test_editors::a_path_holding_a_zero_is_refused_on_save_and_load()
+{
+    QFETCH(game_kind, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("SCORES.CK"));
+    const QByteArray old_file = encode_scores(loaded_table(), kind, {});
+    QVERIFY(write_file(file, old_file));
+    const QString path = file + u"\u0000.bak"_s;
+
+    gui_fixture f;
+    f.table.new_table = true;
+    {
+        editor_driver editor(f, kind);
+        for (int r = 0; r < row_count; ++r)
+            type_text(editor.score_box(r), QString::number(r));
+        QGuiApplication::clipboard()->setText(path);
+        editor.file_path()->setFocus();
+        QTest::keyClick(editor.file_path(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor.file_path()->text(), path);
+        QTest::mouseClick(editor.save_button(), Qt::LeftButton);
+
+        QCOMPARE(f.messages.texts(), QStringList{unnameable_path_text});
+        QCOMPARE(f.messages.shown[0].kind, message_kind::warning);
+        QCOMPARE(f.messages.shown[0].over.data(), editor.window());
+        QCOMPARE(f.messages.questions(), QStringList());
+        QCOMPARE(folder_entries(dir.path()), QStringList{QStringLiteral("SCORES.CK")});
+        QCOMPARE(file_bytes(file), old_file);
+        QVERIFY(editor.window()->isVisible());
+    }
+
+    f.messages.shown.clear();
+    f.table = loaded_table();
+    const score_table before = f.table;
+    QWidget *load = build_window(f.ctx, window_id::load);
+    QVERIFY(show_active(load));
+    control<QAbstractButton>(load, "keen_option", int(kind))->click();
+    QLineEdit *load_path = control<QLineEdit>(load, "file_path");
+    load_path->setFocus();
+    QTest::keyClick(load_path, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(control<QPushButton>(load, "load_button"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(f.messages.texts(), QStringList{unnameable_path_text});
+    QCOMPARE(f.messages.shown[0].kind, message_kind::warning);
+    QCOMPARE(f.messages.shown[0].over.data(), load);
+    QCOMPARE(only_open_window(), load);
+    QCOMPARE(load_path->text(), path);
+    QCOMPARE(f.table, before);
+    delete load;
+}
+
+void test_editors::replace_question_box_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("replaces");
+    QTest::newRow("Replace") << u"Replace"_s << true;
+    QTest::newRow("Cancel") << u"Cancel"_s << false;
+    // Cancel is the default button and Esc's: a key pressed out of habit keeps the file.
+    QTest::newRow("Return") << u"Return"_s << false;
+    QTest::newRow("Esc") << u"Esc"_s << false;
+    QTest::newRow("the close box") << u"close"_s << false;
+}
+
+// The question the program shows: title, icon, text, the two buttons with Cancel
+// the default, modal over the editor, and as wide as its title bar needs.
+void test_editors::replace_question_box()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, replaces);
+    gui_fixture f;
+    f.table.new_table = true;
+    editor_driver editor(f, game_kind::k1);
+    const QString text =
+        u"/games/keen/SCORES.CK1 is not a high score file (0 bytes). Replace it?"_s;
+
+    QMessageBox *seen = nullptr;
+    QString title, shown_text, default_text;
+    QStringList buttons;
+    QMessageBox::Icon icon{};
+    QWidget *parent = nullptr;
+    bool modal = false;
+    int width = 0;
+    when_modal_opens([&](QWidget *w) {
+        seen = qobject_cast<QMessageBox *>(w);
+        if (!seen)
+            return w->close();
+        title = seen->windowTitle();
+        shown_text = seen->text();
+        icon = seen->icon();
+        parent = seen->parentWidget();
+        modal = seen->isModal();
+        width = seen->width();
+        for (QAbstractButton *b : seen->buttons())
+            buttons << b->text().remove(u'&');
+        if (seen->defaultButton())
+            default_text = seen->defaultButton()->text().remove(u'&');
+        if (answer == u"Return"_s)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (answer == u"Esc"_s)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (answer == u"close"_s)
+            seen->close();
+        else
+            for (QAbstractButton *b : seen->buttons())
+                if (b->text().remove(u'&') == answer)
+                    QTest::mouseClick(b, Qt::LeftButton);
+        return true;
+    });
+    QCOMPARE(message_box_presenter().ask_to_replace(editor.window(), text), replaces);
+    QVERIFY(seen);
+    QCOMPARE(title, QStringLiteral("Quillrank"));
+    QCOMPARE(shown_text, text);
+    QCOMPARE(icon, QMessageBox::Warning);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{u"Cancel"_s, u"Replace"_s}));
+    QCOMPARE(default_text, u"Cancel"_s);
+    QCOMPARE(parent, editor.window());
+    QVERIFY(modal);
+    QVERIFY(width >= title_bar_width(QApplication::font()));
+    QCOMPARE(only_open_window(), editor.window());
 }
 
 void test_editors::name_box_takes_what_a_file_can_store_data()

@@ -22,6 +22,7 @@
 #include <limits>
 #include <optional>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -292,6 +293,62 @@ QString system_reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Sets a file's modification time, to the nanosecond.
+bool set_modified(const QString &path, std::int64_t ns)
+{
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+std::int64_t modified_of(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+// The ways another program (the game, a copy) changes a score file behind the
+// editor's back, each touching one part of the stamp only where it can.
+enum class outside_change {
+    none,
+    in_place_new_time,
+    renamed_over,
+    grown_same_time,
+    to_no_score_file
+};
+
+// Changes the file at path as `how` says, to hold bytes; false if that failed.
+bool change_behind_our_back(const QString &path, outside_change how, const QByteArray &bytes)
+{
+    const std::int64_t was = modified_of(path);
+    switch (how) {
+    case outside_change::none:
+        return true;
+    case outside_change::in_place_new_time: {
+        // The same file and length, written where it stands, a second later.
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() &&
+               file.resize(bytes.size()) && (file.close(), set_modified(path, was + 1'000'000'000));
+    }
+    case outside_change::renamed_over: {
+        // A new file of the same length and time, moved into place: only its inode is new.
+        const QString temporary = path + u".new"_s;
+        return write_file(temporary, bytes) && set_modified(temporary, was) &&
+               ::rename(QFile::encodeName(temporary).constData(),
+                        QFile::encodeName(path).constData()) == 0;
+    }
+    case outside_change::grown_same_time:
+    case outside_change::to_no_score_file: {
+        QFile file(path);
+        return file.open(QIODevice::Append) && file.write(bytes) == bytes.size() &&
+               (file.close(), set_modified(path, was));
+    }
+    }
+    return false;
+}
+
 } // namespace
 
 class score_data_test : public QObject {
@@ -334,6 +391,13 @@ private slots:
     void file_exists_cases();
     void literal_path_touches_one_file_data();
     void literal_path_touches_one_file();
+    void a_path_holding_a_zero_is_refused_data();
+    void a_path_holding_a_zero_is_refused();
+    void save_asks_before_replacing_what_is_no_score_file_data();
+    void save_asks_before_replacing_what_is_no_score_file();
+    void save_asks_when_the_file_changed_since_loaded_data();
+    void save_asks_when_the_file_changed_since_loaded();
+    void a_save_elsewhere_remembers_the_new_file();
 
 private:
     QTemporaryDir exists_dir;
@@ -422,7 +486,9 @@ void score_data_test::lengths_and_zero_regions()
     const QString path = dir.filePath(QStringLiteral("full"));
     QVERIFY(write_file(path, QByteArray(1000, '\xAA')));
     recording_notifier notes;
+    notes.replace = true; // a longer file is no score file: the user is asked first
     QVERIFY(save_scores(table, path, kind, parts, notes));
+    QCOMPARE(notes.questions, QStringList{not_a_score_file_question(path, 1000)});
     const QByteArray written = read_file(path);
     QCOMPARE(written.size(), length);
     COMPARE_BYTES(written, expected.bytes);
@@ -1241,6 +1307,241 @@ void score_data_test::literal_path_touches_one_file()
         }
         QVERIFY(QFile::remove(full));
     }
+}
+
+void score_data_test::a_path_holding_a_zero_is_refused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("after the name") << u"SCORES.CK1\u0000.bak"_s;
+    QTest::newRow("at the end") << u"SCORES.CK1\u0000"_s;
+    QTest::newRow("a folder's name cut short") << u"SCORES.CK1\u0000/x"_s;
+    QTest::newRow("twice") << u"SCORES.CK1\u0000a\u0000b"_s;
+}
+
+// The system calls would cut the path at the zero and so reach SCORES.CK1, a
+// different file: a save must not replace it, a load must not read it.
+void score_data_test::a_path_holding_a_zero_is_refused()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray old_file = busy_k1_file();
+    QVERIFY(write_file(dir.filePath(u"SCORES.CK1"_s), old_file));
+    const QString path = dir.path() + u'/' + name;
+    const auto before = snapshot(dir.path());
+
+    QVERIFY(!stamp_of(path));
+    for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+        part_states parts{};
+        const score_table table = random_table(23, parts);
+        recording_notifier notes;
+        known_file remembered{dir.filePath(u"SCORES.CK1"_s), {}};
+        QVERIFY(!save_scores(table, path, kind, parts, notes, remembered));
+        QCOMPARE(notes.warnings, QStringList{unnameable_path_text});
+        QCOMPARE(notes.notices, QStringList());
+        QCOMPARE(notes.questions, QStringList());
+        QCOMPARE(snapshot(dir.path()), before);
+
+        score_table loaded = sentinel_table();
+        recording_notifier load_notes;
+        QVERIFY(!load_scores(loaded, path, kind, load_notes, remembered));
+        QCOMPARE(loaded, sentinel_table());
+        QCOMPARE(load_notes.warnings, QStringList{unnameable_path_text});
+        QCOMPARE(load_notes.notices, QStringList());
+        QCOMPARE(remembered.canonical_path, dir.filePath(u"SCORES.CK1"_s));
+    }
+}
+
+enum class at_path { nothing, file, link_to_file, dangling_link };
+
+void score_data_test::save_asks_before_replacing_what_is_no_score_file_data()
+{
+    QTest::addColumn<at_path>("what");
+    QTest::addColumn<int>("length"); // of the file there
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("nothing there") << at_path::nothing << 0 << false;
+    QTest::newRow("a dangling link") << at_path::dangling_link << 0 << false;
+    QTest::newRow("203 bytes") << at_path::file << 203 << false;
+    QTest::newRow("204 bytes") << at_path::file << 204 << false;
+    QTest::newRow("an empty file") << at_path::file << 0 << true;
+    QTest::newRow("202 bytes") << at_path::file << 202 << true;
+    QTest::newRow("205 bytes") << at_path::file << 205 << true;
+    QTest::newRow("a document") << at_path::file << 40000 << true;
+    QTest::newRow("a link to 204 bytes") << at_path::link_to_file << 204 << false;
+    QTest::newRow("a link to 5 bytes") << at_path::link_to_file << 5 << true;
+}
+
+// A file of neither score file length is something else the user may need: the
+// save asks first. Cancel leaves the folder exactly as it was and shows nothing
+// more; Replace saves as ever. A score file is replaced without a question.
+void score_data_test::save_asks_before_replacing_what_is_no_score_file()
+{
+    QFETCH(at_path, what);
+    QFETCH(int, length);
+    QFETCH(bool, asks);
+    for (const bool replace : {false, true}) {
+        for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            // A "%1" in the name must stay as it is in the question.
+            const QString path = dir.filePath(u"SCORES%1.CK"_s);
+            const QString target = dir.filePath(u"target"_s);
+            const QByteArray old_file(length, '\x42');
+            if (what == at_path::file)
+                QVERIFY(write_file(path, old_file));
+            if (what == at_path::link_to_file)
+                QVERIFY(write_file(target, old_file));
+            if (what == at_path::link_to_file || what == at_path::dangling_link)
+                QVERIFY(QFile::link(target, path));
+            const auto before = snapshot(dir.path());
+
+            part_states parts{};
+            const score_table table = random_table(quint32(kind) + 40, parts);
+            recording_notifier notes;
+            notes.replace = replace;
+            const bool saved = save_scores(table, path, kind, parts, notes);
+            QCOMPARE(notes.questions,
+                     asks ? QStringList{path + u" is not a high score file ("_s +
+                                        QString::number(length) + u" bytes). Replace it?"_s}
+                          : QStringList());
+            QVERIFY2(notes.warnings.isEmpty(), qPrintable(notes.warnings.join(u'\n')));
+            const bool writes = !asks || replace;
+            QCOMPARE(saved, writes);
+            QCOMPARE(notes.notices, writes ? QStringList{data_saved_text} : QStringList());
+            // Where a dangling link's bytes land is the replace's business, not the question's.
+            if (writes && what != at_path::dangling_link)
+                COMPARE_BYTES(read_file(what == at_path::link_to_file ? target : path),
+                              encode_scores(table, kind, parts));
+            if (!writes)
+                QCOMPARE(snapshot(dir.path()), before);
+        }
+    }
+}
+
+void score_data_test::save_asks_when_the_file_changed_since_loaded_data()
+{
+    QTest::addColumn<outside_change>("change");
+    QTest::addColumn<QString>("loaded_as");
+    QTest::addColumn<QString>("saved_as");
+    QTest::addColumn<bool>("asks");
+    const QString name = u"SCORES.CK1"_s;
+    QTest::newRow("no change: the program's own saves")
+        << outside_change::none << name << name << false;
+    QTest::newRow("rewritten in place, a new time")
+        << outside_change::in_place_new_time << name << name << true;
+    QTest::newRow("renamed over, a new inode")
+        << outside_change::renamed_over << name << name << true;
+    QTest::newRow("grown in place, the same time")
+        << outside_change::grown_same_time << name << name << true;
+    QTest::newRow("loaded bare, saved through ./")
+        << outside_change::in_place_new_time << name << u"./SCORES.CK1"_s << true;
+    QTest::newRow("loaded through a link, saved bare")
+        << outside_change::in_place_new_time << u"link"_s << name << true;
+    QTest::newRow("saved through ./, no change")
+        << outside_change::none << name << u"./SCORES.CK1"_s << false;
+    // Changed and no longer of a score file's length: the change is asked about, alone.
+    QTest::newRow("grown to no score file")
+        << outside_change::to_no_score_file << name << name << true;
+}
+
+// The file loaded, or saved last, is stamped; when another program has written it
+// since (the game keeping a new high score), Save asks before it replaces the file.
+// Cancel keeps the other program's file; Replace saves, and the save after that
+// does not ask again. The program's own saves never count as a change.
+void score_data_test::save_asks_when_the_file_changed_since_loaded()
+{
+    QFETCH(outside_change, change);
+    QFETCH(QString, loaded_as);
+    QFETCH(QString, saved_as);
+    QFETCH(bool, asks);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const working_folder in(dir.path());
+    QVERIFY(write_file(u"SCORES.CK1"_s, busy_k1_file()));
+    QVERIFY(QFile::link(u"SCORES.CK1"_s, u"link"_s));
+
+    known_file remembered;
+    score_table table;
+    recording_notifier load_notes;
+    QVERIFY(load_scores(table, loaded_as, game_kind::k1, load_notes, remembered));
+    QCOMPARE(remembered.canonical_path, QFileInfo(u"SCORES.CK1"_s).canonicalFilePath());
+    QCOMPARE(std::optional(remembered.stamp), stamp_of(u"SCORES.CK1"_s));
+
+    part_states parts{};
+    table = random_table(3, parts);
+    for (int own = 0; own < 2; ++own) {
+        recording_notifier notes;
+        QVERIFY(save_scores(table, saved_as, game_kind::k1, parts, notes, remembered));
+        QCOMPARE(notes.questions, QStringList());
+        QCOMPARE(std::optional(remembered.stamp), stamp_of(u"SCORES.CK1"_s));
+    }
+
+    QByteArray theirs = encode_scores(random_table(4, parts), game_kind::k1, parts);
+    if (change == outside_change::grown_same_time)
+        theirs = "x";
+    if (change == outside_change::to_no_score_file)
+        theirs = QByteArray(300, 'y');
+    QVERIFY(change_behind_our_back(u"SCORES.CK1"_s, change, theirs));
+    const QByteArray changed = read_file(u"SCORES.CK1"_s);
+    const QString question = changed_since_loaded_question(saved_as);
+    QCOMPARE(question,
+             saved_as + u" has changed since it was loaded, perhaps by the game. Replace it?"_s);
+
+    const score_table ours = random_table(5, parts);
+    recording_notifier cancelled;
+    QCOMPARE(save_scores(ours, saved_as, game_kind::k1, parts, cancelled, remembered), !asks);
+    QCOMPARE(cancelled.questions, asks ? QStringList{question} : QStringList());
+    if (asks) {
+        QCOMPARE(cancelled.notices, QStringList());
+        QCOMPARE(cancelled.warnings, QStringList());
+        COMPARE_BYTES(read_file(u"SCORES.CK1"_s), changed);
+        QVERIFY(std::optional(remembered.stamp) != stamp_of(u"SCORES.CK1"_s));
+
+        recording_notifier replaced;
+        replaced.replace = true;
+        QVERIFY(save_scores(ours, saved_as, game_kind::k1, parts, replaced, remembered));
+        QCOMPARE(replaced.questions, QStringList{question});
+        QCOMPARE(replaced.notices, QStringList{data_saved_text});
+    }
+    COMPARE_BYTES(read_file(u"SCORES.CK1"_s), encode_scores(ours, game_kind::k1, parts));
+    recording_notifier again;
+    QVERIFY(save_scores(ours, saved_as, game_kind::k1, parts, again, remembered));
+    QCOMPARE(again.questions, QStringList());
+}
+
+// A save to another path asks nothing about the file loaded, and from then on the
+// new file is the one remembered. A table with no file asks nothing either.
+void score_data_test::a_save_elsewhere_remembers_the_new_file()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString first = dir.filePath(u"SCORES.CK3"_s);
+    const QString second = dir.filePath(u"COPY.CK3"_s);
+    QVERIFY(write_file(first, encode_scores(loaded_table(), game_kind::k3, {})));
+    QVERIFY(write_file(second, encode_scores(loaded_table(), game_kind::k3, {})));
+
+    known_file remembered;
+    score_table table;
+    recording_notifier notes;
+    QVERIFY(load_scores(table, first, game_kind::k3, notes, remembered));
+    const QByteArray theirs = encode_scores(sentinel_table(), game_kind::k3, {});
+    QVERIFY(change_behind_our_back(first, outside_change::in_place_new_time, theirs));
+    QVERIFY(save_scores(table, second, game_kind::k3, {}, notes, remembered));
+    QCOMPARE(remembered.canonical_path, second);
+
+    // The first file is no longer the one remembered; the second is.
+    QVERIFY(change_behind_our_back(second, outside_change::in_place_new_time, theirs));
+    QVERIFY(save_scores(table, first, game_kind::k3, {}, notes, remembered));
+    QCOMPARE(notes.questions, QStringList());
+    QVERIFY(change_behind_our_back(first, outside_change::renamed_over, theirs));
+    QVERIFY(!save_scores(table, first, game_kind::k3, {}, notes, remembered));
+    QCOMPARE(notes.questions, QStringList{changed_since_loaded_question(first)});
+
+    known_file none;
+    recording_notifier fresh;
+    QVERIFY(save_scores(table, first, game_kind::k3, {}, fresh, none));
+    QCOMPARE(fresh.questions, QStringList());
+    QCOMPARE(none.canonical_path, first);
 }
 
 QTEST_GUILESS_MAIN(score_data_test)

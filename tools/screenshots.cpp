@@ -29,6 +29,7 @@ namespace {
 class no_messages final : public quillrank::message_presenter {
 public:
     void present(QWidget *, quillrank::message_kind, const QString &) override {}
+    bool ask_to_replace(QWidget *, const QString &) override { return false; }
 };
 
 void fill_sample(quillrank::score_table &table)

@@ -106,7 +106,7 @@ void editor_form::on_save_button_click()
         score_box_[*bad_row]->selectAll();
         return;
     }
-    save_scores(ctx_.table, path, kind_, parts_to_save(), notes);
+    save_scores(ctx_.table, path, kind_, parts_to_save(), notes, ctx_.table_file);
 }
 
 void editor_form::on_main_button_click()

@@ -3,6 +3,7 @@
 #include "code_page.h"
 #include "score_layout.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -345,8 +346,91 @@ bool file_exists(const QString &path)
     return !path.isEmpty() && path_is_nameable(path) && QFileInfo(literal_path(path)).isFile();
 }
 
-bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes)
+std::optional<file_stamp> stamp_of(const QString &path)
 {
+    if (!path_is_nameable(path))
+        return std::nullopt;
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(literal_path(path)).constData(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return file_stamp{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
+                      std::int64_t(info.st_size),
+                      std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+#else
+    const QFileInfo info(literal_path(path));
+    if (!info.isFile())
+        return std::nullopt;
+    return file_stamp{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000};
+#endif
+}
+
+QString not_a_score_file_question(const QString &path, std::int64_t size)
+{
+    // One pass, so that a "%1" in the path stays as it is.
+    return QStringLiteral("%1 is not a high score file (%2 bytes). Replace it?")
+        .arg(path, QString::number(size));
+}
+
+QString changed_since_loaded_question(const QString &path)
+{
+    return QStringLiteral("%1 has changed since it was loaded, perhaps by the game. Replace it?")
+        .arg(path);
+}
+
+namespace {
+
+bool is_score_file_length(std::int64_t size)
+{
+    return size == std::int64_t(layout::k12_length) || size == std::int64_t(layout::k3_length);
+}
+
+// The same file is the same canonical path, so that "./SCORES.CK1", "SCORES.CK1"
+// and a link to it count as one.
+QString canonical_path(const QString &path)
+{
+    return QFileInfo(literal_path(path)).canonicalFilePath();
+}
+
+// A stamp that could not be taken is one no file has, so the next save asks.
+void remember(known_file *file, const QString &path, const std::optional<file_stamp> &stamp)
+{
+    if (file)
+        *file = {canonical_path(path), stamp.value_or(file_stamp{})};
+}
+
+// What to ask before the file at path is replaced, if anything. Nothing there, or
+// no regular file (which the save then refuses), needs no question. When the file
+// has changed since it was loaded or saved and is not of a score file's length
+// either, only the change is asked about: one Replace answers both, and the change
+// is the likelier reason for the length.
+std::optional<QString> question_before_replacing(const QString &path, const known_file *file)
+{
+    const std::optional<file_stamp> now = stamp_of(path);
+    if (!now)
+        return std::nullopt;
+    if (file && !file->canonical_path.isEmpty() && *now != file->stamp &&
+        canonical_path(path) == file->canonical_path)
+        return changed_since_loaded_question(path);
+    if (!is_score_file_length(now->size))
+        return not_a_score_file_question(path, now->size);
+    return std::nullopt;
+}
+
+bool load_into(score_table &table, const QString &path, game_kind kind, notifier &notes,
+               known_file *file)
+{
+    if (!path_is_nameable(path)) {
+        notes.show_warning(unnameable_path_text);
+        return false;
+    }
+    // Stamped before the read: a write in between then shows as a change at the
+    // next save, a question too many, where a stamp taken after the read would hide
+    // it and let that save replace a new high score unasked.
+    std::optional<file_stamp> stamp;
+    if (file)
+        stamp = stamp_of(path);
     std::array<char, layout::read_length> buffer;
     QString reason;
     const qsizetype got = read_start(path, buffer, reason);
@@ -359,15 +443,31 @@ bool load_scores(score_table &table, const QString &path, game_kind kind, notifi
     score_table loaded = table;
     decode_scores(QByteArrayView(buffer.data(), got), kind, loaded);
     table = loaded;
+    remember(file, path, stamp);
     notes.show_notice(data_loaded_text);
     return true;
 }
 
-bool save_scores(const score_table &table, const QString &path, game_kind kind,
-                 const part_states &parts, notifier &notes)
+bool save_from(const score_table &table, const QString &path, game_kind kind,
+               const part_states &parts, notifier &notes, known_file *file)
 {
+    // Cut at the zero, the path would name another file, which would be replaced.
+    if (!path_is_nameable(path)) {
+        notes.show_warning(unnameable_path_text);
+        return false;
+    }
+    if (const auto question = question_before_replacing(path, file);
+        question && !notes.ask_to_replace(*question))
+        return false;
+
     QString reason;
-    switch (replace_file(literal_path(path), encode_scores(table, kind, parts), reason)) {
+    const replace_outcome outcome =
+        replace_file(literal_path(path), encode_scores(table, kind, parts), reason);
+    // What is there now is this save's own file, even when its folder may not be
+    // flushed yet: the next save must not take it for someone else's.
+    if (outcome != replace_outcome::failed)
+        remember(file, path, stamp_of(path));
+    switch (outcome) {
     case replace_outcome::replaced:
         notes.show_notice(data_saved_text);
         return true;
@@ -382,6 +482,31 @@ bool save_scores(const score_table &table, const QString &path, game_kind kind,
         return false;
     }
     return false;
+}
+
+} // namespace
+
+bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes,
+                 known_file &file)
+{
+    return load_into(table, path, kind, notes, &file);
+}
+
+bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes)
+{
+    return load_into(table, path, kind, notes, nullptr);
+}
+
+bool save_scores(const score_table &table, const QString &path, game_kind kind,
+                 const part_states &parts, notifier &notes, known_file &file)
+{
+    return save_from(table, path, kind, parts, notes, &file);
+}
+
+bool save_scores(const score_table &table, const QString &path, game_kind kind,
+                 const part_states &parts, notifier &notes)
+{
+    return save_from(table, path, kind, parts, notes, nullptr);
 }
 
 } // namespace quillrank

@@ -10,6 +10,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 namespace quillrank {
 
 inline const QString data_loaded_text = QStringLiteral("Data loaded!");
@@ -21,23 +24,59 @@ inline const QString unnameable_path_text =
 // calls would cut it and so name a different, shorter file.
 bool path_is_nameable(const QString &path);
 
+// One version of a file on disk: the game's writing a new high score, or a copy
+// over the file, changes at least one of these.
+struct file_stamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1; // -1: no file was there to stamp
+    std::int64_t modified_ns = 0;
+
+    friend bool operator==(const file_stamp &, const file_stamp &) = default;
+};
+
+// The stamp of the regular file at path, links followed; nothing when no regular
+// file is there.
+std::optional<file_stamp> stamp_of(const QString &path);
+
+// The file a table was last read from or written to, and its stamp just then, so
+// that a save can tell whether someone else has written it since. An empty path:
+// the table has no file (a new one).
+struct known_file {
+    QString canonical_path;
+    file_stamp stamp;
+};
+
 // True only for a regular file, or a link to one, at exactly this path: no pattern
 // is expanded, and a directory, pipe, device or socket is not a score file. A path
 // that no file can have names none.
 bool file_exists(const QString &path);
 
 // Reads the file at path into the table as the given kind, then shows "Data
-// loaded!". Only a regular file is read. On failure the table is left exactly as
-// it was, a warning names the path and the reason, and false is returned.
+// loaded!" and remembers the file in `file`. Only a regular file is read. On
+// failure (a path no file can have among them) the table and `file` are left
+// exactly as they were, a warning says why, and false is returned.
+bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes,
+                 known_file &file);
 bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes);
 
 // Replaces the file at path with the table written as the given kind (the parts
-// are read for episode 1 only), then shows "Data saved!". The old file stays
-// untouched until the new one is complete and flushed to disk; on failure a
-// warning names the path and the reason, and false is returned. "Data saved!"
-// comes only once the folder's entry for the new file is on disk as well.
+// are read for episode 1 only), then shows "Data saved!" and remembers the file
+// in `file`. The old file stays untouched until the new one is complete and
+// flushed to disk; on failure a warning names the path and the reason, and false
+// is returned. "Data saved!" comes only once the folder's entry for the new file
+// is on disk as well. A path no file can have is refused before anything is
+// written. Before an existing file is replaced, the user is asked when it is not
+// of a score file's length, or when it is `file` and has changed since; Cancel
+// returns false with nothing written and nothing more shown.
+bool save_scores(const score_table &table, const QString &path, game_kind kind,
+                 const part_states &parts, notifier &notes, known_file &file);
 bool save_scores(const score_table &table, const QString &path, game_kind kind,
                  const part_states &parts, notifier &notes);
+
+// The questions save_scores asks, for the path as the user gave it.
+QString not_a_score_file_question(const QString &path, std::int64_t size);
+QString changed_since_loaded_question(const QString &path);
 
 // The pure halves of reading and writing. decode_scores reads the first bytes of
 // a file (missing bytes count as zero) into the fields its kind carries.

@@ -2,6 +2,7 @@
 
 #include "message_box.h"
 #include "score_table.h"
+#include "stuff_module.h"
 #include "window_design.h"
 
 #include <QtGlobal>
@@ -28,13 +29,15 @@ public:
 window_flow &program_window_flow();
 
 // What every window is handed when it is built: the one score table of the run,
-// where messages go, the size of a twip on this screen and font, and the way to
-// the other windows.
+// where messages go, the size of a twip on this screen and font, the way to the
+// other windows, and the file the table was last loaded from or saved to (none
+// for a new table), which the load window hands on to the editor it opens.
 struct app_context {
     score_table &table;
     message_presenter &messages;
     double px_per_twip = design_px_per_twip;
     window_flow &flow = program_window_flow();
+    known_file table_file{};
 
     int px(int twips) const { return qRound(twips * px_per_twip); }
 };

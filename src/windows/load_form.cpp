@@ -86,6 +86,12 @@ void load_form::on_load()
 void load_form::on_load_button_click()
 {
     const QString path = file_path_->text();
+    window_notifier notes(ctx_.messages, this);
+    // Cut at the zero, the path would name another file, which would be loaded.
+    if (!path_is_nameable(path)) {
+        notes.show_warning(unnameable_path_text);
+        return;
+    }
     if (!file_exists(path))
         return;
     ctx_.table.new_table = false;
@@ -97,8 +103,7 @@ void load_form::on_load_button_click()
         return;
     }
     // A file that cannot be read keeps this window open with its choice and path.
-    window_notifier notes(ctx_.messages, this);
-    if (!load_scores(ctx_.table, path, *kind, notes))
+    if (!load_scores(ctx_.table, path, *kind, notes, ctx_.table_file))
         return;
     move_to(this, ctx_, editor_of(*kind));
 }

@@ -68,6 +68,7 @@ void main_form::on_load()
 void main_form::on_new_button_click()
 {
     ctx_.table.new_table = true;
+    ctx_.table_file = {};
     const int choice = keen_option_->checkedId();
     if (const auto kind = kind_of_choice(choice))
         move_to(this, ctx_, editor_of(*kind));

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quillrank {
 
@@ -47,9 +48,29 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
     box.exec();
 }
 
+bool ask_replace_box(QWidget *over, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillrank"), text, QMessageBox::NoButton,
+                    over);
+    box.setObjectName(QStringLiteral("question_box"));
+    QPushButton *replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    // A Return pressed out of habit must not replace the file.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    make_room_for_title(box);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
 void message_box_presenter::present(QWidget *over, message_kind kind, const QString &text)
 {
     show_message_box(over, kind, text);
+}
+
+bool message_box_presenter::ask_to_replace(QWidget *over, const QString &text)
+{
+    return ask_replace_box(over, text);
 }
 
 void window_notifier::show_notice(const QString &text)
@@ -60,6 +81,11 @@ void window_notifier::show_notice(const QString &text)
 void window_notifier::show_warning(const QString &text)
 {
     messages_.present(over_, message_kind::warning, text);
+}
+
+bool window_notifier::ask_to_replace(const QString &text)
+{
+    return messages_.ask_to_replace(over_, text);
 }
 
 } // namespace quillrank

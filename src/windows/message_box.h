@@ -23,17 +23,25 @@ int title_bar_width(const QFont &font);
 // Returns once the user has pressed OK.
 void show_message_box(QWidget *over, message_kind kind, const QString &text);
 
+// Asks before a file is replaced: title "Quillrank", the warning icon, the buttons
+// Replace and Cancel, Cancel the default and the answer of Esc and the close box,
+// modal over the window that asks. True once the user has pressed Replace.
+bool ask_replace_box(QWidget *over, const QString &text);
+
 // Where the windows send their messages. The program shows message boxes; the
 // tests put a recorder here instead.
 class message_presenter {
 public:
     virtual ~message_presenter() = default;
     virtual void present(QWidget *over, message_kind kind, const QString &text) = 0;
+    // A question whose answers are Replace (true) and Cancel.
+    virtual bool ask_to_replace(QWidget *over, const QString &text) = 0;
 };
 
 class message_box_presenter final : public message_presenter {
 public:
     void present(QWidget *over, message_kind kind, const QString &text) override;
+    bool ask_to_replace(QWidget *over, const QString &text) override;
 };
 
 // Lets the score data speak through the presenter, over one window.
@@ -44,6 +52,7 @@ public:
     }
     void show_notice(const QString &text) override;
     void show_warning(const QString &text) override;
+    bool ask_to_replace(const QString &text) override;
 
 private:
     message_presenter &messages_;
