@@ -437,7 +437,7 @@ QString in_place_cause(const destination &to, int fd, const struct stat &old)
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &file) == 0 &&
         (file.stx_attributes & file.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
         return QStringLiteral("The file is mounted at this path from another place (a bind "
-                              "mount): it can be written over, but not replaced");
+                              "mount), and a mounted file cannot be replaced by a new one");
 #else
     (void)fd;
 #endif
