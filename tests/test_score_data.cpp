@@ -320,6 +320,7 @@ struct child_setup {
     std::vector<gid_t> groups; // beside nobody's own
     rlim_t size_limit = RLIM_INFINITY;
     bool private_creation = false; // a file others could open may not be made
+    bool no_unnamed_files = false; // O_TMPFILE is refused, as on some file systems
 };
 
 child_setup as_nobody()
@@ -343,11 +344,10 @@ struct child_report {
 };
 
 #if defined(__x86_64__)
-// Refuses every open that makes a file with any permission beyond the user's, so a
-// file the save makes is never open to others, not even for a moment.
-bool refuse_open_creation()
+// Makes every open whose flags hold one of flags and whose mode one of modes fail
+// with error, for the rest of the process.
+bool refuse_opens(__u32 flags, __u32 modes, int error)
 {
-    constexpr __u32 creating = O_CREAT | (O_TMPFILE & ~O_DIRECTORY);
     constexpr __u32 flags_at = offsetof(seccomp_data, args) + 2 * sizeof(__u64);
     constexpr __u32 mode_at = offsetof(seccomp_data, args) + 3 * sizeof(__u64);
     sock_filter code[] = {
@@ -357,19 +357,34 @@ bool refuse_open_creation()
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags_at),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, creating, 0, 2),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flags, 0, 2),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, mode_at),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, 077, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, modes, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | __u32(error)),
     };
     const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+constexpr __u32 unnamed_flag = O_TMPFILE & ~O_DIRECTORY;
+
+// Refuses every open that makes a file with any permission beyond the user's, so a
+// file the save makes is never open to others, not even for a moment.
+bool refuse_open_creation()
+{
+    if (!refuse_opens(O_CREAT | unnamed_flag, 077, EPERM))
         return false;
     // The filter must bite where the program's own opens go.
     errno = 0;
     return ::open("/nowhere/probe", O_WRONLY | O_CREAT, 0644) < 0 && errno == EPERM;
+}
+
+// As on a file system that makes no unnamed files.
+bool refuse_unnamed_files()
+{
+    return refuse_opens(unnamed_flag, 07777, EOPNOTSUPP);
 }
 #endif
 
@@ -401,10 +416,11 @@ std::optional<child_report> in_child(const child_setup &setup,
                 ::_exit(5);
         }
 #if defined(__x86_64__)
-        if (setup.private_creation && !refuse_open_creation())
+        if ((setup.private_creation && !refuse_open_creation()) ||
+            (setup.no_unnamed_files && !refuse_unnamed_files()))
             ::_exit(6);
 #else
-        if (setup.private_creation)
+        if (setup.private_creation || setup.no_unnamed_files)
             ::_exit(6);
 #endif
         recording_notifier notes;
@@ -1702,10 +1718,14 @@ void score_data_test::save_follows_only_trusted_links()
 
 void score_data_test::save_makes_nothing_others_could_open_data()
 {
-    QTest::addColumn<int>("mode"); // of the old file; -1: none
-    QTest::newRow("a file of the user's alone") << 0600;
-    QTest::newRow("a file the group may read") << 0640;
-    QTest::newRow("a new file") << -1;
+    QTest::addColumn<int>("mode");     // of the old file; -1: none
+    QTest::addColumn<bool>("unnamed"); // the file system makes unnamed files
+    for (const bool unnamed : {true, false}) {
+        const char *where = unnamed ? "" : ", without unnamed files";
+        QTest::addRow("a file of the user's alone%s", where) << 0600 << unnamed;
+        QTest::addRow("a file the group may read%s", where) << 0640 << unnamed;
+        QTest::addRow("a new file%s", where) << -1 << unnamed;
+    }
 }
 
 // The new file is made readable by the user alone, and is given the old file's
@@ -1714,6 +1734,7 @@ void score_data_test::save_makes_nothing_others_could_open_data()
 void score_data_test::save_makes_nothing_others_could_open()
 {
     QFETCH(int, mode);
+    QFETCH(bool, unnamed);
 #if !defined(__x86_64__)
     QSKIP("the filter of opens is written for x86-64");
 #endif
@@ -1728,7 +1749,9 @@ void score_data_test::save_makes_nothing_others_could_open()
     }
     part_states parts{};
     const score_table table = random_table(31, parts);
-    const auto report = in_child(creating_privately(), [&](notifier &notes) {
+    child_setup setup = creating_privately();
+    setup.no_unnamed_files = !unnamed;
+    const auto report = in_child(setup, [&](notifier &notes) {
         return save_scores(table, path, game_kind::k3, parts, notes);
     });
     QVERIFY(report);

@@ -32,10 +32,14 @@ bool file_exists(const QString &path);
 bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes);
 
 // Replaces the file at path with the table written as the given kind (the parts
-// are read for episode 1 only), then shows "Data saved!". The old file stays
-// untouched until the new one is complete and flushed to disk; on failure a
-// warning names the path and the reason, and false is returned. "Data saved!"
-// comes only once the folder's entry for the new file is on disk as well.
+// are read for episode 1 only), then shows "Data saved!". The file keeps its
+// mode, owner, group, ACL, extended attributes and hard links. Where a new file
+// can keep all that, the old one stays untouched until the new one is complete and
+// flushed to disk, and "Data saved!" comes only once the folder's entry for it is
+// on disk as well; where it cannot, the old file is written in place, and its old
+// bytes are put back if that fails. A final link is followed only when it is the
+// user's, root's or its folder owner's (replace_file tells the whole of it). On
+// failure a warning names the path and the reason, and false is returned.
 bool save_scores(const score_table &table, const QString &path, game_kind kind,
                  const part_states &parts, notifier &notes);
 
