@@ -421,16 +421,15 @@ replace_outcome write_in_place(int fd, bool readable, const QByteArray &bytes, c
 // as far as can be told before one is made; empty if nothing tells.
 QString in_place_cause(const destination &to, int fd, const struct stat &old)
 {
-    const QString folder = shown_path(to.folder);
-    if (::access(to.folder.constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("You may not write in the folder %1").arg(folder);
+    if (::faccessat(AT_FDCWD, to.folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("You may not write in the folder %1").arg(shown_path(to.folder));
 #if defined(Q_OS_LINUX) && defined(STATX_ATTR_APPEND)
     struct statx holder {};
     if (::statx(AT_FDCWD, to.folder.constData(), 0, STATX_BASIC_STATS, &holder) == 0 &&
         (holder.stx_attributes & holder.stx_attributes_mask & STATX_ATTR_APPEND) != 0)
         return QStringLiteral("The folder %1 is append-only: files may be added to it, but not "
                               "replaced")
-            .arg(folder);
+            .arg(shown_path(to.folder));
 #endif
 #if defined(Q_OS_LINUX) && defined(STATX_ATTR_MOUNT_ROOT)
     struct statx file {};
@@ -451,7 +450,7 @@ QString in_place_cause(const destination &to, int fd, const struct stat &old)
             holder.st_uid != ::geteuid())
             return QStringLiteral("The file belongs to %1, and in the folder %2 only a file's "
                                   "owner may replace it")
-                .arg(user_name(old.st_uid), folder);
+                .arg(user_name(old.st_uid), shown_path(to.folder));
         return QStringLiteral("The file belongs to %1, and a new file would belong to you")
             .arg(user_name(old.st_uid));
     }
@@ -540,7 +539,8 @@ replace_outcome create_file(const destination &to, const QByteArray &bytes, QStr
 {
     const auto failed = [&](int error) {
         reason =
-            error == EACCES && ::access(to.folder.constData(), W_OK | X_OK) != 0
+            error == EACCES &&
+                    ::faccessat(AT_FDCWD, to.folder.constData(), W_OK | X_OK, AT_EACCESS) != 0
                 ? QStringLiteral("You may not write in the folder %1.").arg(shown_path(to.folder))
                 : system_reason(error);
         return replace_outcome::failed;
