@@ -145,9 +145,12 @@ bool open_temporary(const QByteArray &folder, temporary &file)
 #ifdef O_TMPFILE
     // Naming an unnamed file goes through /proc (see give_name).
     static const bool namable = ::access("/proc/self/fd", X_OK) == 0;
-    const int unnamed = !namable ? (errno = EOPNOTSUPP, -1) : retry([&] {
-        return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    });
+    int unnamed = -1;
+    errno = EOPNOTSUPP;
+    if (namable) {
+        unnamed = retry(
+            [&] { return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
+    }
     if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
         file.fd.reset(unnamed);
         return unnamed >= 0;
@@ -554,18 +557,16 @@ replace_outcome create_file(const destination &to, const QByteArray &bytes, QStr
     if (!write_and_flush(file.fd.get(), bytes))
         return failed(errno);
     if (file.name.isEmpty()) {
-        // Named straight away: a file that appeared meanwhile is not replaced.
+        // Named straight away: a file that appeared meanwhile is not replaced. The
+        // bytes are on disk, so the close that follows has nothing left to report.
         if (!give_name(file, to.folder, to.path))
             return failed(errno);
         file.name.clear();
-    } else if (retry([&] { return ::rename(file.name.constData(), to.path.constData()); }) != 0) {
-        return failed(errno);
     } else {
+        if (file.fd.close() != 0 ||
+            retry([&] { return ::rename(file.name.constData(), to.path.constData()); }) != 0)
+            return failed(errno);
         file.name.clear();
-    }
-    if (file.fd.close() != 0) {
-        reason = system_reason(errno);
-        return replace_outcome::failed;
     }
     if (!flush_folder(to.folder)) {
         reason = system_reason(errno);
