@@ -17,16 +17,30 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/fs.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace quillrank;
@@ -349,6 +363,288 @@ bool change_behind_our_back(const QString &path, outside_change how, const QByte
     return false;
 }
 
+// ---- Saves as other users, in processes of their own
+
+// Users and groups with no names, for the files of someone else.
+constexpr uid_t other_user = 4321;
+constexpr gid_t shared_group = 4242;  // one the saver is a member of
+constexpr gid_t foreign_group = 4243; // one the saver is not
+
+// Who a save in a child process runs as, and what that process may do.
+struct child_setup {
+    bool as_nobody = false;
+    std::vector<gid_t> groups; // beside nobody's own
+    rlim_t size_limit = RLIM_INFINITY;
+    bool private_creation = false; // a file others could open may not be made
+    bool no_unnamed_files = false; // O_TMPFILE is refused, as on some file systems
+};
+
+child_setup as_nobody()
+{
+    child_setup setup;
+    setup.as_nobody = true;
+    return setup;
+}
+
+child_setup creating_privately()
+{
+    child_setup setup;
+    setup.private_creation = true;
+    return setup;
+}
+
+struct child_report {
+    bool saved = false;
+    QStringList notices;
+    QStringList warnings;
+};
+
+#if defined(__x86_64__)
+// Makes every open whose flags hold one of flags and whose mode one of modes fail
+// with error, for the rest of the process.
+bool refuse_opens(__u32 flags, __u32 modes, int error)
+{
+    constexpr __u32 flags_at = offsetof(seccomp_data, args) + 2 * sizeof(__u64);
+    constexpr __u32 mode_at = offsetof(seccomp_data, args) + 3 * sizeof(__u64);
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags_at),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flags, 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, mode_at),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, modes, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | __u32(error)),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+constexpr __u32 unnamed_flag = O_TMPFILE & ~O_DIRECTORY;
+
+// Refuses every open that makes a file with any permission beyond the user's, so a
+// file the save makes is never open to others, not even for a moment.
+bool refuse_open_creation()
+{
+    if (!refuse_opens(O_CREAT | unnamed_flag, 077, EPERM))
+        return false;
+    // The filter must bite where the program's own opens go.
+    errno = 0;
+    return ::open("/nowhere/probe", O_WRONLY | O_CREAT, 0644) < 0 && errno == EPERM;
+}
+
+// As on a file system that makes no unnamed files.
+bool refuse_unnamed_files()
+{
+    return refuse_opens(unnamed_flag, 07777, EOPNOTSUPP);
+}
+#endif
+
+// Runs save in a child process set up as asked, and gives what it reported, or
+// nullopt (with a failed check) if the child could not be set up or report.
+std::optional<child_report> in_child(const child_setup &setup,
+                                     const std::function<bool(notifier &)> &save)
+{
+    const passwd *nobody = ::getpwnam("nobody");
+    if (setup.as_nobody && !nobody) {
+        qWarning("there is no user \"nobody\"");
+        return std::nullopt;
+    }
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        ::close(channel[0]);
+        if (setup.as_nobody && (::setgroups(setup.groups.size(), setup.groups.data()) != 0 ||
+                                ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+            ::_exit(3);
+        if (setup.size_limit != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{setup.size_limit, RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(5);
+        }
+#if defined(__x86_64__)
+        if ((setup.private_creation && !refuse_open_creation()) ||
+            (setup.no_unnamed_files && !refuse_unnamed_files()))
+            ::_exit(6);
+#else
+        if (setup.private_creation || setup.no_unnamed_files)
+            ::_exit(6);
+#endif
+        // These saves are about how a file is replaced: the user has said Replace to
+        // any question before it.
+        recording_notifier notes;
+        notes.replace = true;
+        const bool saved = save(notes);
+        QByteArray report;
+        QDataStream out(&report, QIODevice::WriteOnly);
+        out << saved << notes.notices << notes.warnings;
+        const bool sent = ::write(channel[1], report.constData(), size_t(report.size())) ==
+                          ssize_t(report.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        qWarning("the child ended with status %d", status);
+        return std::nullopt;
+    }
+    child_report got;
+    QDataStream in(report);
+    in >> got.saved >> got.notices >> got.warnings;
+    return got;
+}
+
+// What a save must keep of a file: its mode, owner, group, names and extended
+// attributes (its ACL among them).
+struct file_facts {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    nlink_t names = 0;
+    QMap<QByteArray, QByteArray> attributes;
+    bool operator==(const file_facts &) const = default;
+};
+
+char *toString(const file_facts &facts)
+{
+    QStringList attributes;
+    for (auto it = facts.attributes.begin(); it != facts.attributes.end(); ++it)
+        attributes << QString::fromLatin1(it.key() + '=' + it.value().toHex());
+    return qstrdup(QStringLiteral("mode %1 owner %2 group %3 names %4 attributes {%5}")
+                       .arg(facts.mode, 0, 8)
+                       .arg(facts.owner)
+                       .arg(facts.group)
+                       .arg(facts.names)
+                       .arg(attributes.join(u", "))
+                       .toUtf8()
+                       .constData());
+}
+
+file_facts facts_of(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    file_facts facts;
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0)
+        return facts;
+    facts = {info.st_mode & 07777, info.st_uid, info.st_gid, info.st_nlink, {}};
+    char names[4096];
+    const ssize_t length = ::listxattr(native.constData(), names, sizeof names);
+    for (ssize_t at = 0; at < length; at += ssize_t(std::strlen(names + at)) + 1) {
+        char value[4096];
+        const ssize_t size = ::getxattr(native.constData(), names + at, value, sizeof value);
+        facts.attributes[names + at] = size < 0 ? "<unreadable>" : QByteArray(value, size);
+    }
+    return facts;
+}
+
+// A POSIX ACL as the kernel keeps it in system.posix_acl_access or _default:
+// entries of tag, permissions and user or group.
+QByteArray posix_acl(std::initializer_list<std::array<quint32, 3>> entries)
+{
+    QByteArray acl;
+    QDataStream out(&acl, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(2); // the format's version
+    for (const auto &[tag, permissions, id] : entries)
+        out << quint16(tag) << quint16(permissions) << id;
+    return acl;
+}
+constexpr quint32 acl_user_obj = 0x01, acl_user = 0x02, acl_group_obj = 0x04, acl_mask = 0x10,
+                  acl_other = 0x20, acl_no_id = 0xFFFFFFFF;
+
+bool set_attribute(const QString &path, const char *name, const QByteArray &value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(),
+                      size_t(value.size()), 0) == 0;
+}
+
+bool set_owner(const QString &path, uid_t owner, gid_t group, mode_t mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return ::lchown(native.constData(), owner, group) == 0 &&
+           ::chmod(native.constData(), mode) == 0;
+}
+
+// Undoes a bind mount, or an append-only flag, when the test ends.
+class mounted {
+public:
+    explicit mounted(const QString &source, const QString &at) : at(QFile::encodeName(at))
+    {
+        active = ::mount(QFile::encodeName(source).constData(), this->at.constData(), nullptr,
+                         MS_BIND, nullptr) == 0;
+    }
+    ~mounted()
+    {
+        if (active)
+            ::umount2(at.constData(), MNT_DETACH);
+    }
+    mounted(const mounted &) = delete;
+    mounted &operator=(const mounted &) = delete;
+    bool active = false;
+
+private:
+    QByteArray at;
+};
+
+class append_only {
+public:
+    explicit append_only(const QString &folder)
+        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        int flags = 0;
+        if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+            return;
+        flags |= FS_APPEND_FL;
+        active = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~append_only()
+    {
+        int flags = 0;
+        if (active && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_APPEND_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    append_only(const append_only &) = delete;
+    append_only &operator=(const append_only &) = delete;
+    bool active = false;
+
+private:
+    int fd;
+};
+
+// What a link says, or nothing for an entry that is no link.
+QString link_text(const QString &path)
+{
+    char text[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(text, length));
+}
+
+mode_t new_file_mode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
 class score_data_test : public QObject {
@@ -387,6 +683,16 @@ private slots:
     void save_replaces_every_time_data();
     void save_replaces_every_time();
     void save_warns_when_the_folder_is_not_flushed();
+    void save_keeps_what_the_file_had_data();
+    void save_keeps_what_the_file_had();
+    void save_follows_only_trusted_links_data();
+    void save_follows_only_trusted_links();
+    void save_makes_nothing_others_could_open_data();
+    void save_makes_nothing_others_could_open();
+    void save_in_an_append_only_folder_data();
+    void save_in_an_append_only_folder();
+    void save_says_why_it_cannot_data();
+    void save_says_why_it_cannot();
     void file_exists_cases_data();
     void file_exists_cases();
     void literal_path_touches_one_file_data();
@@ -398,6 +704,7 @@ private slots:
     void save_asks_when_the_file_changed_since_loaded_data();
     void save_asks_when_the_file_changed_since_loaded();
     void a_save_elsewhere_remembers_the_new_file();
+    void a_refused_save_asks_nothing();
 
 private:
     QTemporaryDir exists_dir;
@@ -1201,6 +1508,426 @@ void score_data_test::save_warns_when_the_folder_is_not_flushed()
     COMPARE_BYTES(read_file(path), encode_scores(table, game_kind::k3, parts));
 }
 
+enum class keeping {
+    group_of_the_saver,
+    owner_for_root,
+    acl,
+    no_acl_in_a_default_acl_folder,
+    user_attributes,
+    hard_link,
+    foreign_group,
+    other_owner_in_a_sticky_folder,
+    folder_of_root,
+    bind_mount
+};
+
+void score_data_test::save_keeps_what_the_file_had_data()
+{
+    QTest::addColumn<keeping>("setting");
+    QTest::addColumn<bool>("cut");    // the write is cut short by a file-size limit
+    QTest::addColumn<QString>("why"); // why the file is written in place; %1 its folder
+    const struct {
+        const char *name;
+        keeping setting;
+        const char *why;
+    } cases[] = {
+        {"the group, one of the saver's", keeping::group_of_the_saver, ""},
+        {"another user's file, saved by root", keeping::owner_for_root, ""},
+        {"an ACL", keeping::acl, ""},
+        {"no ACL, in a folder with a default ACL", keeping::no_acl_in_a_default_acl_folder, ""},
+        {"user attributes", keeping::user_attributes, ""},
+        {"hard links", keeping::hard_link,
+         "The file has 2 names (hard links), and a new file would have only one of them"},
+        {"a group not the saver's", keeping::foreign_group,
+         "The file's group 4243 is not one of yours, and a new file would have another group"},
+        {"another user's file in a sticky folder", keeping::other_owner_in_a_sticky_folder,
+         "The file belongs to root, and in the folder %1 only a file's owner may replace it"},
+        {"a writable file in a folder of root's", keeping::folder_of_root,
+         "You may not write in the folder %1"},
+        {"a bind-mounted file", keeping::bind_mount,
+         "The file is mounted at this path from another place (a bind mount), and a mounted file "
+         "cannot be replaced by a new one"},
+    };
+    for (const auto &c : cases) {
+        QTest::newRow(c.name) << c.setting << false << QString::fromUtf8(c.why);
+        QTest::addRow("%s, write cut short", c.name)
+            << c.setting << true << QString::fromUtf8(c.why);
+    }
+}
+
+// A save keeps the mode, owner, group, ACL, extended attributes and names of the
+// file it replaces. Where a new file cannot have them all, the file is written in
+// place, and a write in place that fails puts the old bytes back and says why the
+// file was written in place.
+void score_data_test::save_keeps_what_the_file_had()
+{
+    QFETCH(keeping, setting);
+    QFETCH(bool, cut);
+    QFETCH(QString, why);
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("only root can make the files of other users here, as \"nobody\"");
+    const uid_t saver = nobody->pw_uid;
+    const gid_t saver_group = nobody->pw_gid;
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path();
+    const QString path = dir.filePath(u"SCORES.CK1"_s);
+    QStringList names{u"SCORES.CK1"_s};
+    QVERIFY(write_file(path, busy_k1_file()));
+    child_setup setup;
+    std::optional<mounted> mount;
+    switch (setting) {
+    case keeping::group_of_the_saver:
+        setup.as_nobody = true;
+        setup.groups = {shared_group};
+        QVERIFY(set_owner(folder, saver, saver_group, 0755));
+        QVERIFY(set_owner(path, saver, shared_group, 0640));
+        break;
+    case keeping::owner_for_root:
+        QVERIFY(set_owner(path, saver, saver_group, 0604));
+        break;
+    case keeping::acl:
+        QVERIFY(set_attribute(path, "system.posix_acl_access",
+                              posix_acl({{acl_user_obj, 6, acl_no_id},
+                                         {acl_user, 6, saver},
+                                         {acl_group_obj, 4, acl_no_id},
+                                         {acl_mask, 6, acl_no_id},
+                                         {acl_other, 0, acl_no_id}})));
+        break;
+    case keeping::no_acl_in_a_default_acl_folder:
+        QVERIFY(set_attribute(folder, "system.posix_acl_default",
+                              posix_acl({{acl_user_obj, 7, acl_no_id},
+                                         {acl_user, 7, saver},
+                                         {acl_group_obj, 5, acl_no_id},
+                                         {acl_mask, 7, acl_no_id},
+                                         {acl_other, 5, acl_no_id}})));
+        break;
+    case keeping::user_attributes:
+        setup.as_nobody = true;
+        QVERIFY(set_owner(folder, saver, saver_group, 0755));
+        QVERIFY(set_owner(path, saver, saver_group, 0644));
+        QVERIFY(set_attribute(path, "user.origin", "keen"));
+        QVERIFY(set_attribute(path, "user.empty", {}));
+        break;
+    case keeping::hard_link:
+        QCOMPARE(::link(QFile::encodeName(path).constData(),
+                        QFile::encodeName(dir.filePath(u"OTHER.CK1"_s)).constData()),
+                 0);
+        names << u"OTHER.CK1"_s;
+        break;
+    case keeping::foreign_group:
+        setup.as_nobody = true;
+        QVERIFY(set_owner(folder, saver, saver_group, 0755));
+        QVERIFY(set_owner(path, saver, foreign_group, 0664));
+        break;
+    case keeping::other_owner_in_a_sticky_folder:
+        setup.as_nobody = true;
+        QVERIFY(set_owner(folder, 0, 0, 01777));
+        QVERIFY(set_owner(path, 0, 0, 0666));
+        break;
+    case keeping::folder_of_root:
+        setup.as_nobody = true;
+        QVERIFY(set_owner(folder, 0, 0, 0755));
+        QVERIFY(set_owner(path, saver, saver_group, 0644));
+        break;
+    case keeping::bind_mount:
+        QVERIFY(QDir(folder).mkdir(u"elsewhere"_s));
+        QVERIFY(write_file(dir.filePath(u"elsewhere/SCORES.CK1"_s), busy_k1_file()));
+        mount.emplace(dir.filePath(u"elsewhere/SCORES.CK1"_s), path);
+        if (!mount->active)
+            QSKIP("a bind mount is refused here");
+        names << u"elsewhere/SCORES.CK1"_s;
+        break;
+    }
+    const file_facts before = facts_of(path);
+    auto expected = snapshot(folder);
+    if (cut)
+        setup.size_limit = 100; // below the file's length, so the write stops in the middle
+
+    part_states parts{};
+    const score_table table = random_table(23, parts);
+    const auto report = in_child(setup, [&](notifier &notes) {
+        return save_scores(table, path, game_kind::k1, parts, notes);
+    });
+    QVERIFY(report);
+    if (!cut) {
+        QVERIFY2(report->saved, qPrintable(report->warnings.join(u'\n')));
+        QCOMPARE(report->notices, QStringList{data_saved_text});
+        QCOMPARE(report->warnings, QStringList());
+        for (const QString &name : names)
+            expected[name] = encode_scores(table, game_kind::k1, parts);
+    } else {
+        QVERIFY(!report->saved);
+        QCOMPARE(report->notices, QStringList());
+        QCOMPARE(report->warnings.size(), 1);
+        const QString &warning = report->warnings[0];
+        QVERIFY2(warning.startsWith(u"The file could not be saved:\n%1\n\n"_s.arg(path)),
+                 qPrintable(warning));
+        QVERIFY2(warning.contains(system_reason(EFBIG)), qPrintable(warning));
+        if (!why.isEmpty()) {
+            QVERIFY2(warning.contains(QString(why).replace(u"%1"_s, folder) +
+                                      u", so Quillrank wrote it in place."_s),
+                     qPrintable(warning));
+            QVERIFY2(warning.endsWith(u"The old contents were put back."_s), qPrintable(warning));
+        }
+    }
+    QCOMPARE(snapshot(folder), expected);
+    QCOMPARE(facts_of(path), before);
+}
+
+enum class link_owner { saver, root, other };
+enum class link_to { notes, another_users_link, nothing_relative, nothing_absolute };
+
+void score_data_test::save_follows_only_trusted_links_data()
+{
+    QTest::addColumn<link_owner>("owner");
+    QTest::addColumn<bool>("folder_of_the_other"); // else root's, like /tmp
+    QTest::addColumn<link_to>("target");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("another user's link") << link_owner::other << false << link_to::notes << false;
+    QTest::newRow("the saver's link") << link_owner::saver << false << link_to::notes << true;
+    QTest::newRow("root's link") << link_owner::root << false << link_to::notes << true;
+    QTest::newRow("the link of the folder's owner")
+        << link_owner::other << true << link_to::notes << true;
+    QTest::newRow("the saver's link to another user's link")
+        << link_owner::saver << false << link_to::another_users_link << false;
+    QTest::newRow("a dangling link, relative")
+        << link_owner::saver << false << link_to::nothing_relative << true;
+    QTest::newRow("a dangling link, absolute")
+        << link_owner::saver << false << link_to::nothing_absolute << true;
+    QTest::newRow("another user's dangling link")
+        << link_owner::other << false << link_to::nothing_absolute << false;
+}
+
+// In a shared folder, a link at the save path that another user put there is not
+// followed, so it cannot make a save replace one of the saver's own files; a link
+// of the saver's, of root's or of the folder's owner is, and a dangling one gets
+// its file made, the link staying a link.
+void score_data_test::save_follows_only_trusted_links()
+{
+    QFETCH(link_owner, owner);
+    QFETCH(bool, folder_of_the_other);
+    QFETCH(link_to, target);
+    QFETCH(bool, followed);
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("only root can make the links of other users here, as \"nobody\"");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(set_owner(dir.path(), 0, 0, 0755));
+    const QDir top(dir.path());
+    QVERIFY(top.mkdir(u"shared"_s) && top.mkdir(u"home"_s));
+    QVERIFY(set_owner(top.filePath(u"shared"_s), folder_of_the_other ? other_user : 0, 0, 01777));
+    QVERIFY(set_owner(top.filePath(u"home"_s), nobody->pw_uid, nobody->pw_gid, 0755));
+    const QString notes_path = top.filePath(u"home/notes.txt"_s);
+    QVERIFY(write_file(notes_path, "my notes"));
+    QVERIFY(set_owner(notes_path, nobody->pw_uid, nobody->pw_gid, 0644));
+
+    const QString path = top.filePath(u"shared/SCORES.CK2"_s);
+    const QString relay = top.filePath(u"shared/relay"_s);
+    QString written = notes_path; // where the bytes land when the link is followed
+    QString link_target = notes_path;
+    QString refused = path; // the link named when it is not
+    switch (target) {
+    case link_to::notes:
+        break;
+    case link_to::another_users_link:
+        QCOMPARE(::symlink(QFile::encodeName(notes_path).constData(),
+                           QFile::encodeName(relay).constData()),
+                 0);
+        QCOMPARE(::lchown(QFile::encodeName(relay).constData(), other_user, 0), 0);
+        link_target = u"relay"_s;
+        refused = relay;
+        break;
+    case link_to::nothing_relative:
+        link_target = u"../home/new.ck2"_s;
+        written = top.filePath(u"home/new.ck2"_s);
+        break;
+    case link_to::nothing_absolute:
+        written = link_target = top.filePath(u"home/new.ck2"_s);
+        break;
+    }
+    QCOMPARE(
+        ::symlink(QFile::encodeName(link_target).constData(), QFile::encodeName(path).constData()),
+        0);
+    const uid_t link_uid = owner == link_owner::saver  ? nobody->pw_uid
+                           : owner == link_owner::root ? 0
+                                                       : other_user;
+    QCOMPARE(::lchown(QFile::encodeName(path).constData(), link_uid, 0), 0);
+    auto expected = snapshot(dir.path());
+
+    part_states parts{};
+    const score_table table = random_table(29, parts);
+    const auto report = in_child(as_nobody(), [&](notifier &notes) {
+        return save_scores(table, path, game_kind::k2, parts, notes);
+    });
+    QVERIFY(report);
+    if (followed) {
+        QVERIFY2(report->saved, qPrintable(report->warnings.join(u'\n')));
+        QCOMPARE(report->notices, QStringList{data_saved_text});
+        expected[top.relativeFilePath(written)] = encode_scores(table, game_kind::k2, parts);
+    } else {
+        QVERIFY(!report->saved);
+        QCOMPARE(report->notices, QStringList());
+        QCOMPARE(report->warnings,
+                 QStringList{u"The file could not be saved:\n%1\n\nThe link %2 belongs to the user "
+                             "%3. Quillrank follows a link only when it belongs to you, to the "
+                             "owner of its folder or to root, since another user's link could lead "
+                             "to any of your files. Nothing was written."_s.arg(path, refused)
+                                 .arg(other_user)});
+    }
+    QCOMPARE(snapshot(dir.path()), expected);
+    QCOMPARE(link_text(path), link_target);
+    if (followed && written != notes_path)
+        QCOMPARE(facts_of(written).mode, new_file_mode());
+}
+
+void score_data_test::save_makes_nothing_others_could_open_data()
+{
+    QTest::addColumn<int>("mode");     // of the old file; -1: none
+    QTest::addColumn<bool>("unnamed"); // the file system makes unnamed files
+    for (const bool unnamed : {true, false}) {
+        const char *where = unnamed ? "" : ", without unnamed files";
+        QTest::addRow("a file of the user's alone%s", where) << 0600 << unnamed;
+        QTest::addRow("a file the group may read%s", where) << 0640 << unnamed;
+        QTest::addRow("a new file%s", where) << -1 << unnamed;
+    }
+}
+
+// The new file is made readable by the user alone, and is given the old file's
+// mode only then: at no moment could another user open it, and hold it open to
+// read the scores written later. The child's opens are refused any wider mode.
+void score_data_test::save_makes_nothing_others_could_open()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, unnamed);
+#if !defined(__x86_64__)
+    QSKIP("the filter of opens is written for x86-64");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"SCORES.CK3"_s);
+    if (mode >= 0) {
+        QVERIFY(write_file(path, busy_k1_file()));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    } else {
+        mode = int(new_file_mode());
+    }
+    part_states parts{};
+    const score_table table = random_table(31, parts);
+    child_setup setup = creating_privately();
+    setup.no_unnamed_files = !unnamed;
+    const auto report = in_child(setup, [&](notifier &notes) {
+        return save_scores(table, path, game_kind::k3, parts, notes);
+    });
+    QVERIFY(report);
+    QVERIFY2(report->saved, qPrintable(report->warnings.join(u'\n')));
+    COMPARE_BYTES(read_file(path), encode_scores(table, game_kind::k3, parts));
+    QCOMPARE(facts_of(path).mode, mode_t(mode));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"SCORES.CK3"_s});
+}
+
+void score_data_test::save_in_an_append_only_folder_data()
+{
+    QTest::addColumn<bool>("old"); // a file is there before
+    QTest::addColumn<bool>("cut"); // the write is cut short by a file-size limit
+    QTest::newRow("new file") << false << false;
+    QTest::newRow("new file, write cut short") << false << true;
+    QTest::newRow("old file") << true << false;
+    QTest::newRow("old file, write cut short") << true << true;
+}
+
+// An append-only folder lets a file be added but no entry be removed or replaced:
+// a new file is made there, an old one is written in place, and a failed save
+// leaves no temporary file, which could not be removed.
+void score_data_test::save_in_an_append_only_folder()
+{
+    QFETCH(bool, old);
+    QFETCH(bool, cut);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"SCORES.CK1"_s);
+    if (old)
+        QVERIFY(write_file(path, busy_k1_file()));
+    auto expected = snapshot(dir.path());
+    const append_only flag(dir.path());
+    if (!flag.active)
+        QSKIP("the file system (or the user) refuses to make a folder append-only");
+
+    child_setup setup;
+    if (cut)
+        setup.size_limit = 100;
+    part_states parts{};
+    const score_table table = random_table(37, parts);
+    const auto report = in_child(setup, [&](notifier &notes) {
+        return save_scores(table, path, game_kind::k1, parts, notes);
+    });
+    QVERIFY(report);
+    QCOMPARE(report->saved, !cut);
+    if (!cut) {
+        QCOMPARE(report->warnings, QStringList());
+        expected[u"SCORES.CK1"_s] = encode_scores(table, game_kind::k1, parts);
+    } else {
+        QCOMPARE(report->warnings.size(), 1);
+        QVERIFY2(report->warnings[0].contains(system_reason(EFBIG)),
+                 qPrintable(report->warnings[0]));
+        if (old) {
+            QVERIFY2(
+                report->warnings[0].contains(u"The folder %1 is append-only"_s.arg(dir.path())),
+                qPrintable(report->warnings[0]));
+            QVERIFY2(report->warnings[0].endsWith(u"The old contents were put back."_s),
+                     qPrintable(report->warnings[0]));
+        }
+    }
+    QCOMPARE(snapshot(dir.path()), expected);
+}
+
+void score_data_test::save_says_why_it_cannot_data()
+{
+    QTest::addColumn<qsizetype>("old_size"); // -1: no file there
+    QTest::addColumn<QString>("reason");     // %1: the folder
+    QTest::newRow("a new file in a folder of root's")
+        << qsizetype(-1) << u"You may not write in the folder %1."_s;
+    QTest::newRow("a large file, only writable in place")
+        << qsizetype(2 * 1024 * 1024)
+        << u"You may not write in the folder %1, so it could only be written in place, which "
+           "Quillrank does only for a file of up to 1 MiB; this one holds 2097152 bytes. Nothing "
+           "was written."_s;
+}
+
+// Where the system's reason would point at the file, the warning names the cause.
+void score_data_test::save_says_why_it_cannot()
+{
+    QFETCH(qsizetype, old_size);
+    QFETCH(QString, reason);
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("only root can make a folder of root's with a file of another user's in it");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(set_owner(dir.path(), 0, 0, 0755));
+    const QString path = dir.filePath(u"SCORES.CK2"_s);
+    if (old_size >= 0) {
+        QVERIFY(write_file(path, QByteArray(old_size, 'x')));
+        QVERIFY(set_owner(path, nobody->pw_uid, nobody->pw_gid, 0644));
+    }
+    const auto expected = snapshot(dir.path());
+    part_states parts{};
+    const score_table table = random_table(41, parts);
+    const auto report = in_child(as_nobody(), [&](notifier &notes) {
+        return save_scores(table, path, game_kind::k2, parts, notes);
+    });
+    QVERIFY(report);
+    QVERIFY(!report->saved);
+    QCOMPARE(report->warnings, QStringList{u"The file could not be saved:\n%1\n\n%2"_s.arg(
+                                   path, reason.arg(dir.path()))});
+    QCOMPARE(snapshot(dir.path()), expected);
+}
+
 void score_data_test::file_exists_cases_data()
 {
     QTest::addColumn<QString>("path");
@@ -1542,6 +2269,30 @@ void score_data_test::a_save_elsewhere_remembers_the_new_file()
     QVERIFY(save_scores(table, first, game_kind::k3, {}, fresh, none));
     QCOMPARE(fresh.questions, QStringList());
     QCOMPARE(none.canonical_path, first);
+}
+
+// Another user's link to a file of any length is refused at once: the user is not
+// asked whether to replace a file that no answer would let the save replace.
+void score_data_test::a_refused_save_asks_nothing()
+{
+    if (::geteuid() != 0)
+        QSKIP("a link of another user's is made by root");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString notes_path = dir.filePath(u"notes.txt"_s);
+    const QByteArray notes_bytes = QByteArrayLiteral("the victim's notes\n");
+    QVERIFY(write_file(notes_path, notes_bytes));
+    const QString link = dir.filePath(u"SCORES.CK2"_s);
+    QVERIFY(QFile::link(notes_path, link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), other_user, other_user), 0);
+
+    recording_notifier notes;
+    notes.replace = true;
+    QVERIFY(!save_scores(loaded_table(), link, game_kind::k2, {}, notes));
+    QCOMPARE(notes.questions, QStringList());
+    QCOMPARE(notes.warnings.size(), 1);
+    QVERIFY(notes.warnings.first().contains(u"belongs to the user"_s));
+    QCOMPARE(read_file(notes_path), notes_bytes);
 }
 
 QTEST_GUILESS_MAIN(score_data_test)

@@ -1,13 +1,13 @@
 #include "stuff_module.h"
 
 #include "code_page.h"
+#include "file_replace.h"
 #include "score_layout.h"
+#include "system_calls.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <array>
 #include <cerrno>
@@ -65,31 +65,6 @@ QString literal_path(const QString &path)
 {
     return path.startsWith(u':') ? QStringLiteral("./") + path : path;
 }
-
-const QString not_regular_text = QStringLiteral("This is not a regular file.");
-
-#ifdef Q_OS_UNIX
-QString system_reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Runs a system call again for as long as a signal interrupts it.
-template <typename Call> auto retry(Call call)
-{
-    decltype(call()) result;
-    do
-        result = call();
-    while (result < 0 && errno == EINTR);
-    return result;
-}
-
-// Why an entry that is not a regular file is no score file.
-QString not_a_file_reason(bool folder)
-{
-    return folder ? system_reason(EISDIR) : not_regular_text;
-}
-#endif
 
 // Reads the start of the file into buffer and gives the number of bytes read, or -1
 // with the system's reason.
@@ -149,141 +124,6 @@ qsizetype read_start(const QString &path, std::span<char> buffer, QString &reaso
     return qsizetype(got);
 #endif
 }
-
-enum class replace_outcome { replaced, failed, not_flushed };
-
-#ifdef Q_OS_UNIX
-
-// A write may stop short without an error (a full disk, a size limit); the rest is
-// written again, so that the call that fails says why.
-bool write_all(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written =
-            retry([&] { return ::write(fd, bytes.constData() + done, bytes.size() - done); });
-        if (written < 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-// Opens a new file of a short name of our own beside the target: a name derived from
-// the target's could be too long for a folder entry. The mode of a new file is what
-// the user's umask gives any new file.
-int create_temporary(const QByteArray &folder, QByteArray &name)
-{
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/.quillrank-";
-        for (int i = 0; i < 8; ++i)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-        const int fd = retry([&] {
-            return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        });
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Flushes a folder's entries, so that a rename in it survives a power cut.
-bool flush_folder(const QByteArray &folder)
-{
-    const int fd =
-        retry([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd < 0)
-        return false;
-    const bool flushed = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return flushed;
-}
-
-// Replaces the file at path with bytes: the new file is written and flushed beside
-// the old one and renamed over it only once complete, so a failed save leaves the
-// old file as it was and no temporary file behind. A link is written through, and
-// the old file's permissions are kept.
-replace_outcome replace_file(const QString &path, const QByteArray &bytes, QString &reason)
-{
-    const QFileInfo given(path);
-    // A pipe, a device or a socket is no score file: replacing it with one (a typo of
-    // /dev/null, say) would do harm, and writing into it would lose the table.
-    if (given.exists() && !given.isFile()) {
-        reason = not_a_file_reason(given.isDir());
-        return replace_outcome::failed;
-    }
-    const QFileInfo target(given.isSymLink() && given.exists() ? given.canonicalFilePath() : path);
-    const QByteArray target_name = QFile::encodeName(target.filePath());
-    const QByteArray folder = QFile::encodeName(target.path());
-
-    struct stat old {};
-    const bool replacing = ::stat(target_name.constData(), &old) == 0;
-    // The old file is kept from being written to; a rename over it would not ask.
-    if (replacing && ::access(target_name.constData(), W_OK) != 0) {
-        reason = system_reason(errno);
-        return replace_outcome::failed;
-    }
-
-    QByteArray temporary;
-    const int fd = create_temporary(folder, temporary);
-    if (fd < 0) {
-        reason = system_reason(errno);
-        return replace_outcome::failed;
-    }
-    const auto fail = [&](int error) {
-        ::unlink(temporary.constData());
-        reason = system_reason(error);
-        return replace_outcome::failed;
-    };
-    // Keeping the permissions is a courtesy; a file system without them (FAT on a
-    // memory stick) must not stop the save.
-    if (replacing)
-        ::fchmod(fd, old.st_mode & 07777);
-    if (!write_all(fd, bytes) || retry([&] { return ::fsync(fd); }) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail(error);
-    }
-    if (::close(fd) != 0)
-        return fail(errno);
-    if (retry([&] { return ::rename(temporary.constData(), target_name.constData()); }) != 0)
-        return fail(errno);
-    if (!flush_folder(folder)) {
-        reason = system_reason(errno);
-        return replace_outcome::not_flushed;
-    }
-    return replace_outcome::replaced;
-}
-
-#else
-
-replace_outcome replace_file(const QString &path, const QByteArray &bytes, QString &reason)
-{
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        reason = not_regular_text;
-        return replace_outcome::failed;
-    }
-    // The new file is written beside the old one and replaces it only once it is
-    // complete. A short write can still let commit() succeed, hence the explicit
-    // error check before it.
-    QSaveFile file(target.filePath());
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         file.write(bytes) == bytes.size() && file.flush() &&
-                         file.error() == QFileDevice::NoError;
-    if (!written || !file.commit()) {
-        reason = file.errorString();
-        file.cancelWriting();
-        return replace_outcome::failed;
-    }
-    return replace_outcome::replaced;
-}
-
-#endif
 
 } // namespace
 
@@ -448,12 +288,23 @@ bool load_into(score_table &table, const QString &path, game_kind kind, notifier
     return true;
 }
 
+QString not_saved_text(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The file could not be saved:\n%1\n\n%2").arg(path, reason);
+}
+
 bool save_from(const score_table &table, const QString &path, game_kind kind,
                const part_states &parts, notifier &notes, known_file *file)
 {
     // Cut at the zero, the path would name another file, which would be replaced.
     if (!path_is_nameable(path)) {
         notes.show_warning(unnameable_path_text);
+        return false;
+    }
+    // A save that would be refused anyway (another user's link, a folder at the
+    // path) says so at once, without asking about a file it will not replace.
+    if (const auto refused = reason_to_refuse(literal_path(path))) {
+        notes.show_warning(not_saved_text(path, *refused));
         return false;
     }
     if (const auto question = question_before_replacing(path, file);
@@ -472,8 +323,7 @@ bool save_from(const score_table &table, const QString &path, game_kind kind,
         notes.show_notice(data_saved_text);
         return true;
     case replace_outcome::failed:
-        notes.show_warning(
-            QStringLiteral("The file could not be saved:\n%1\n\n%2").arg(path, reason));
+        notes.show_warning(not_saved_text(path, reason));
         return false;
     case replace_outcome::not_flushed:
         notes.show_warning(QStringLiteral("The file was written, but it may not be safely on disk "

@@ -62,13 +62,17 @@ bool load_scores(score_table &table, const QString &path, game_kind kind, notifi
 
 // Replaces the file at path with the table written as the given kind (the parts
 // are read for episode 1 only), then shows "Data saved!" and remembers the file
-// in `file`. The old file stays untouched until the new one is complete and
-// flushed to disk; on failure a warning names the path and the reason, and false
-// is returned. "Data saved!" comes only once the folder's entry for the new file
-// is on disk as well. A path no file can have is refused before anything is
-// written. Before an existing file is replaced, the user is asked when it is not
-// of a score file's length, or when it is `file` and has changed since; Cancel
-// returns false with nothing written and nothing more shown.
+// in `file`. The file keeps its mode, owner, group, ACL, extended attributes and
+// hard links. Where a new file can keep all that, the old one stays untouched
+// until the new one is complete and flushed to disk, and "Data saved!" comes only
+// once the folder's entry for it is on disk as well; where it cannot, the old file
+// is written in place, and its old bytes are put back if that fails. A final link
+// is followed only when it is the user's, root's or its folder owner's
+// (replace_file tells the whole of it). On failure a warning names the path and
+// the reason, and false is returned. A path no file can have is refused before
+// anything is written. Before an existing file is replaced, the user is asked when
+// it is not of a score file's length, or when it is `file` and has changed since;
+// Cancel returns false with nothing written and nothing more shown.
 bool save_scores(const score_table &table, const QString &path, game_kind kind,
                  const part_states &parts, notifier &notes, known_file &file);
 bool save_scores(const score_table &table, const QString &path, game_kind kind,
