@@ -1,11 +1,12 @@
 // load_scores and save_scores on a 204-byte file, each against its floor: a bare
 // open, check that it is a regular file, read and close of the same file; and a bare
-// write to a temporary file, flush to disk, rename over it and flush of the folder. The files live
-// in a folder made in the working folder, so run it where score files would live (not on a RAM
-// disk).
+// write to a temporary file, flush to disk, naming it, rename over it and flush of the
+// folder. The files live in a folder made in the working folder, so run it where
+// score files would live (not on a RAM disk).
 //
 // After the runs it prints each pair as a ratio. Goals: load within 1.5 times the
-// bare read, save within 1.2 times the bare replace.
+// bare read, save within 1.2 times the bare replace. The bare replace writes into an
+// unnamed file (O_TMPFILE), as a save does where the file system allows.
 
 #include "stuff_module.h"
 
@@ -92,13 +93,21 @@ void load(benchmark::State &state)
 void bare_replace(benchmark::State &state)
 {
     const QByteArray &bytes = files->bytes;
+    const QByteArray through = "/proc/self/fd/";
     for (auto _ : state) {
-        const int fd = ::open(files->native_temporary.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // The same steps as a save where the file system allows: an unnamed file that
+        // only the user may read, given the old file's mode, written, flushed, named
+        // just before the rename over the old file.
+        const int fd =
+            ::open(files->native_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         bool ok =
-            fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size() &&
-            ::fsync(fd) == 0 && ::close(fd) == 0 &&
+            fd >= 0 && ::fchmod(fd, 0644) == 0 &&
+            ::write(fd, bytes.constData(), bytes.size()) == bytes.size() && ::fsync(fd) == 0 &&
+            ::linkat(AT_FDCWD, (through + QByteArray::number(fd)).constData(), AT_FDCWD,
+                     files->native_temporary.constData(), AT_SYMLINK_FOLLOW) == 0 &&
             ::rename(files->native_temporary.constData(), files->native_path.constData()) == 0;
+        if (fd >= 0)
+            ok = ::close(fd) == 0 && ok;
         // The folder's entry for the new file, flushed as well.
         const int folder = ::open(files->native_folder.constData(), O_RDONLY | O_DIRECTORY);
         ok = ok && folder >= 0 && ::fsync(folder) == 0 && ::close(folder) == 0;
