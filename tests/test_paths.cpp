@@ -16,11 +16,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 using namespace quillrank;
@@ -54,6 +56,11 @@ private slots:
     void click_on_load_with_the_popup_open_loads();
     void click_on_another_box_with_the_popup_open_focuses_it();
     void popup_speaks_to_screen_readers();
+    void model_offers_at_most_the_first_rows_data();
+    void model_offers_at_most_the_first_rows();
+    void popup_says_how_many_more_there_are();
+    void stuck_reads_hold_up_neither_others_nor_the_end_data();
+    void stuck_reads_hold_up_neither_others_nor_the_end();
 
     void dropped_path_data();
     void dropped_path();
@@ -613,6 +620,155 @@ void test_paths::popup_speaks_to_screen_readers()
     // the highlighted entry is announced.
     QVERIFY(popup->hasFocus());
     w->close();
+}
+
+void test_paths::model_offers_at_most_the_first_rows_data()
+{
+    // A listing of `before` entries "-a0000"..., three hidden ones, and `after` entries
+    // "b0000"...; with nothing typed, the hidden ones are left out between two runs.
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("last_entry");
+    QTest::addColumn<QString>("more");
+    const int most = int(most_rows_offered);
+    QTest::newRow("fewer") << 5 << 5 << ""
+                           << "b0004"
+                           << "";
+    QTest::newRow("exactly as many") << most << 0 << "-"
+                                     << "-a1999"
+                                     << "";
+    QTest::newRow("one more") << most + 1 << 0 << "-a"
+                              << "-a1999"
+                              << "\u2026and 1 more";
+    QTest::newRow("over two runs") << 1500 << 1500 << ""
+                                   << "b0499"
+                                   << "\u2026and 1000 more";
+    QTest::newRow("in the second run") << 1500 << 4000 << "b"
+                                       << "b1999"
+                                       << "\u2026and 2000 more";
+}
+
+void test_paths::model_offers_at_most_the_first_rows()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QString, name);
+    QFETCH(QString, last_entry);
+    QFETCH(QString, more);
+    auto listing = std::make_shared<folder_listing>();
+    const auto add = [&listing](const QString &entry) {
+        listing->entries.push_back({entry, entry.toCaseFolded(), false});
+    };
+    for (int i = 0; i < before; ++i)
+        add(QStringLiteral("-a%1").arg(i, 4, 10, QChar(u'0')));
+    for (const char *hidden : {".h1", ".h2", ".h3"})
+        add(QString::fromLatin1(hidden));
+    for (int i = 0; i < after; ++i)
+        add(QStringLiteral("b%1").arg(i, 4, 10, QChar(u'0')));
+    const offered_entries found = quillrank::entries_to_offer(*listing, name);
+    completion_model model(nullptr);
+    model.offer(listing, found);
+
+    const int pickable = model.pickable_rows();
+    QCOMPARE(pickable, int(std::min(found.count, most_rows_offered)));
+    QCOMPARE(model.completion_at(pickable - 1), last_entry);
+    QCOMPARE(model.index(pickable - 1, 0).data().toString(), last_entry);
+    QVERIFY(model.flags(model.index(pickable - 1, 0)) & Qt::ItemIsSelectable);
+    if (more.isEmpty()) {
+        QCOMPARE(model.rowCount(), pickable);
+        return;
+    }
+    // One last row counts the rest; it can be neither highlighted nor picked.
+    QCOMPARE(model.rowCount(), pickable + 1);
+    const QModelIndex last = model.index(pickable, 0);
+    QCOMPARE(last.data().toString(), more);
+    QCOMPARE(last.data(Qt::AccessibleTextRole).toString(), more);
+    QVERIFY(!(model.flags(last) & (Qt::ItemIsSelectable | Qt::ItemIsEnabled)));
+}
+
+void test_paths::popup_says_how_many_more_there_are()
+{
+    QTemporaryDir dir;
+    const int files = int(most_rows_offered) + 3;
+    for (int i = 0; i < files; ++i)
+        QVERIFY(make_file(dir.filePath(QStringLiteral("f%1").arg(i, 4, 10, QChar(u'0')))));
+    gui_fixture f;
+    QWidget *w = build_shown(f, window_id::load);
+    QLineEdit *box = path_box(w);
+    const QString typed = dir.path() + QStringLiteral("/f");
+    type_into(box, typed);
+    QVERIFY(popup_shows(box));
+    QListView *popup = popup_of(box);
+    const QAbstractItemModel *model = popup->model();
+    QCOMPARE(model->rowCount(), int(most_rows_offered) + 1);
+    const QModelIndex more = model->index(int(most_rows_offered), 0);
+    QCOMPARE(more.data().toString(), QStringLiteral("\u2026and 3 more"));
+
+    // A click on the count picks nothing and leaves the list up.
+    popup->scrollToBottom();
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(more).center());
+    QCOMPARE(box->text(), typed);
+    QVERIFY(popup->isVisible());
+    // Up from the box goes to the last entry, past the count, and PageDown stays there.
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_PageDown);
+    QCOMPARE(popup->currentIndex().row(), int(most_rows_offered) - 1);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), dir.path() + QStringLiteral("/f1999"));
+    w->close();
+}
+
+void test_paths::stuck_reads_hold_up_neither_others_nor_the_end_data()
+{
+    QTest::addColumn<int>("stuck");
+    QTest::newRow("one folder") << 1;
+    // More than any pool of threads the size of the machine would have.
+    QTest::newRow("twice as many folders as cores") << 2 * QThread::idealThreadCount();
+}
+
+void test_paths::stuck_reads_hold_up_neither_others_nor_the_end()
+{
+    QFETCH(int, stuck);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("open")));
+    QVERIFY(make_file(dir.filePath(QStringLiteral("open/SCORES.CK1"))));
+    for (int i = 1; i <= stuck; ++i)
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stalled-folder-%1").arg(i)));
+
+    // The real program, where opening those folders never returns.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUILLRANK_STALLING_FOLDERS));
+    // Under AddressSanitizer the preloaded library comes before the sanitizer's own.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                   QStringLiteral(":verify_asan_link_order=0"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(QUILLRANK_COMPLETION_DRIVER), {dir.path(), QString::number(stuck)});
+    QVERIFY(child.waitForStarted());
+    QByteArray out;
+    QElapsedTimer waited;
+    waited.start();
+    while (!out.contains("closing the last window\n") && child.state() == QProcess::Running &&
+           waited.elapsed() < 60000) {
+        child.waitForReadyRead(100);
+        out += child.readAllStandardOutput();
+    }
+    // Once its last window is closed, the program ends at once; "at once" is
+    // generous here, against never.
+    const bool ended = child.waitForFinished(2000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    out += child.readAllStandardOutput();
+    QCOMPARE(QString::fromLocal8Bit(out).split(u'\n', Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("stuck reads: %1 of %1").arg(stuck), "offered: SCORES.CK1",
+                          "closing the last window"}));
+    QVERIFY2(ended, "the program was still running 2 s after its last window closed");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
 }
 
 void test_paths::dropped_path_data()

@@ -5,12 +5,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QPromise>
 #include <QScreen>
 #include <QStyle>
-#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace quillrank {
 
@@ -46,11 +48,49 @@ std::pair<std::size_t, std::size_t> run_starting_with(const std::vector<folder_e
     return {std::size_t(first - entries.begin()), std::size_t(last - entries.begin())};
 }
 
+// From this many entries on, freeing a listing takes a good part of a frame.
+constexpr std::size_t large_listing = 50000;
+
+void free_listing(folder_listing *listing)
+{
+    if (listing->entries.size() >= large_listing) {
+        try {
+            std::thread([listing] { delete listing; }).detach();
+            return;
+        } catch (const std::system_error &) {
+            // No thread to spare: freed here, a little late.
+        }
+    }
+    delete listing;
+}
+
 } // namespace
+
+// What a read on its own thread shares with the completer that asked for it. The
+// thread may outlive the completer and even the application: it then finds no receiver.
+struct folder_read {
+    folder_read(QString folder_, path_completer *receiver_)
+        : folder(std::move(folder_)), receiver(receiver_)
+    {
+    }
+
+    // Tells the thread that nobody wants its result any more.
+    void abandon()
+    {
+        cancelled = true;
+        const std::lock_guard lock(mutex);
+        receiver = nullptr;
+    }
+
+    const QString folder;
+    std::atomic<bool> cancelled = false;
+    std::mutex mutex;
+    path_completer *receiver; // guarded by mutex; null once abandoned
+};
 
 shared_listing list_folder(const QString &folder, const std::function<bool()> &cancelled)
 {
-    auto listing = std::make_shared<folder_listing>();
+    std::shared_ptr<folder_listing> listing(new folder_listing, free_listing);
     listing->folder = folder;
     QDirIterator it(folder.isEmpty() ? QStringLiteral(".") : folder,
                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -143,6 +183,16 @@ const QIcon &completion_model::file_icon() const
     return file_icon_;
 }
 
+std::size_t completion_model::left_out() const
+{
+    return offered_.count > most_rows_offered ? offered_.count - most_rows_offered : 0;
+}
+
+int completion_model::pickable_rows() const
+{
+    return listing_ ? int(std::min(offered_.count, most_rows_offered)) : 0;
+}
+
 QString completion_model::completion_at(int row) const
 {
     const folder_entry &entry = listing_->entries[offered_.entry_at(std::size_t(row))];
@@ -156,13 +206,18 @@ bool completion_model::is_folder_at(int row) const
 
 int completion_model::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !listing_ ? 0 : int(offered_.count);
+    return parent.isValid() ? 0 : pickable_rows() + (left_out() > 0 ? 1 : 0);
 }
 
 QVariant completion_model::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
+    if (index.row() >= pickable_rows()) {
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return QStringLiteral("\u2026and %1 more").arg(left_out());
+        return {};
+    }
     const folder_entry &entry = listing_->entries[offered_.entry_at(std::size_t(index.row()))];
     switch (role) {
     case Qt::DisplayRole:
@@ -176,6 +231,14 @@ QVariant completion_model::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags completion_model::flags(const QModelIndex &index) const
+{
+    // The count of the entries left out is shown greyed, and is never highlighted.
+    if (index.isValid() && index.row() >= pickable_rows())
+        return Qt::ItemNeverHasChildren;
+    return QAbstractListModel::flags(index);
 }
 
 namespace {
@@ -217,8 +280,6 @@ path_completer::path_completer(QLineEdit *box)
 
     connect(box, &QLineEdit::textEdited, this, &path_completer::on_box_text_edited);
     connect(box, &QLineEdit::textChanged, this, &path_completer::on_box_text_changed);
-    connect(&reader_, &QFutureWatcher<shared_listing>::finished, this,
-            &path_completer::on_folder_read);
 }
 
 QListView *path_completer::make_popup()
@@ -255,14 +316,15 @@ bool path_completer::popup_shown() const
 
 path_completer::~path_completer()
 {
-    reader_.cancel();
+    if (read_)
+        read_->abandon();
     if (clicks_)
         qApp->removeEventFilter(clicks_);
 }
 
 bool path_completer::reading() const
 {
-    return reader_.isRunning();
+    return read_ != nullptr;
 }
 
 void path_completer::on_box_text_edited(const QString &text)
@@ -279,12 +341,13 @@ void path_completer::on_box_text_changed(const QString &text)
         hide_popup();
 }
 
-void path_completer::on_folder_read()
+void path_completer::on_folder_read(const folder_read *read, shared_listing listing)
 {
-    const QFuture<shared_listing> future = reader_.future();
-    if (future.isCanceled() || future.resultCount() == 0)
+    // A read that another replaced may have sent its result just before.
+    if (read != read_.get())
         return;
-    listing_ = future.result();
+    read_.reset();
+    listing_ = std::move(listing);
     listing_stale_ = false;
     // Typing may have gone on, or away from the box, while the folder was read.
     if (box_->hasFocus())
@@ -293,7 +356,7 @@ void path_completer::on_folder_read()
 
 void path_completer::on_popup_click(const QModelIndex &index)
 {
-    if (index.isValid())
+    if (index.isValid() && index.row() < model_->pickable_rows())
         pick(index.row());
 }
 
@@ -319,18 +382,33 @@ void path_completer::offer_for(const QString &text)
 
 void path_completer::read_folder(const QString &folder)
 {
-    if (reader_.isRunning() && reading_folder_ == folder)
+    if (read_ && read_->folder == folder)
         return;
-    reader_.cancel();
-    reading_folder_ = folder;
-    auto promise = std::make_shared<QPromise<shared_listing>>();
-    const QFuture<shared_listing> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, folder] {
-        promise->addResult(list_folder(folder, [&promise] { return promise->isCanceled(); }));
-        promise->finish();
-    });
-    reader_.setFuture(future);
+    if (read_)
+        read_->abandon();
+    read_.reset();
+    // A thread of its own, never a pool's: a read stuck in a dead mount then holds up
+    // no other folder's, and since nothing joins it, not the end of the program either.
+    auto read = std::make_shared<folder_read>(folder, this);
+    try {
+        std::thread([read] {
+            shared_listing listing =
+                list_folder(read->folder, [&read] { return read->cancelled.load(); });
+            const std::lock_guard lock(read->mutex);
+            if (path_completer *receiver = read->receiver) {
+                QMetaObject::invokeMethod(
+                    receiver,
+                    [receiver, read, listing = std::move(listing)]() mutable {
+                        receiver->on_folder_read(read.get(), std::move(listing));
+                    },
+                    Qt::QueuedConnection);
+            }
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: no completion now; the next key asks again.
+        return;
+    }
+    read_ = std::move(read);
 }
 
 void path_completer::show_popup()
@@ -432,7 +510,8 @@ bool path_completer::handle_key(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Picks the highlighted entry and does nothing more; with none, only closes.
-        if (popup_->currentIndex().isValid())
+        if (popup_->currentIndex().isValid() &&
+            popup_->currentIndex().row() < model_->pickable_rows())
             pick(popup_->currentIndex().row());
         else
             hide_popup();
@@ -447,7 +526,7 @@ bool path_completer::handle_key(QKeyEvent *event)
 
 void path_completer::move_highlight(int rows)
 {
-    const int count = model_->rowCount();
+    const int count = model_->pickable_rows();
     const QModelIndex current = popup_->currentIndex();
     if (current.isValid() && current.row() == 0 && rows < 0) {
         // Up from the first entry leaves the list for the box again.

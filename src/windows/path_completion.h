@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QFutureWatcher>
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -18,6 +17,8 @@ class QLineEdit;
 class QListView;
 
 namespace quillrank {
+
+struct folder_read;
 
 // One entry of a folder as completion offers it.
 struct folder_entry {
@@ -37,6 +38,8 @@ using shared_listing = std::shared_ptr<const folder_listing>;
 
 // Reads a folder's entries. It may block for long on a slow folder, so it runs off the
 // GUI thread; `cancelled` is asked now and then. A folder that cannot be read has none.
+// Freeing a large listing takes longer than a frame: its last owner hands it to a
+// thread of its own for that.
 shared_listing list_folder(const QString &folder, const std::function<bool()> &cancelled = {});
 
 // A typed path cut after its last "/": the folder as typed and the start of a name.
@@ -61,7 +64,12 @@ offered_entries entries_to_offer(const folder_listing &listing, const QString &n
 bool worth_offering(const folder_listing &listing, const offered_entries &offered,
                     const QString &name);
 
-// What the popup lists: the offered entries, a folder with "/" after it.
+// How many entries the popup lists at most; a last row says how many more there are.
+// More rows would cost the list more than a frame to lay out, and nobody scrolls that far.
+constexpr std::size_t most_rows_offered = 2000;
+
+// What the popup lists: the offered entries, a folder with "/" after it, in their
+// order, and past most_rows_offered one last row, "…and N more", that cannot be picked.
 class completion_model final : public QAbstractListModel {
     Q_OBJECT
 
@@ -69,16 +77,20 @@ public:
     explicit completion_model(QObject *parent);
 
     void offer(shared_listing listing, const offered_entries &offered);
-    // The text of a row as it goes into the box after the folder.
+    // The rows that can be picked: all but the last "…and N more".
+    int pickable_rows() const;
+    // The text of a pickable row as it goes into the box after the folder.
     QString completion_at(int row) const;
     bool is_folder_at(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
     shared_listing listing_;
     offered_entries offered_;
+    std::size_t left_out() const;
     const QIcon &folder_icon() const;
     const QIcon &file_icon() const;
 
@@ -90,8 +102,9 @@ private:
 // above the box, lists the matching entries of the typed folder and changes nothing in
 // the box until an entry is picked with the arrow keys and Return, or by a click. It takes neither
 // the focus nor the mouse from the window: the box keeps the keys, and a click elsewhere reaches
-// its control as it would with no popup, closing the popup on the way. Folders are read off the GUI
-// thread, so a slow or huge folder never holds up typing.
+// its control as it would with no popup, closing the popup on the way. Each folder is read on a
+// thread of its own that nothing ever waits for, so a slow, huge or dead folder holds up neither
+// typing, nor the reading of other folders, nor the end of the program.
 class path_completer final : public QObject {
     Q_OBJECT
 
@@ -110,7 +123,7 @@ protected:
 private:
     void on_box_text_edited(const QString &text);
     void on_box_text_changed(const QString &text);
-    void on_folder_read();
+    void on_folder_read(const folder_read *read, shared_listing listing);
     void on_popup_click(const QModelIndex &index);
 
     QListView *make_popup();
@@ -126,8 +139,9 @@ private:
     QLineEdit *box_;
     QListView *popup_ = nullptr;
     completion_model *model_;
-    QFutureWatcher<shared_listing> reader_;
-    QString reading_folder_;
+    // The read whose result is wanted; none once it has come. A read it replaces goes
+    // on to its end unheeded.
+    std::shared_ptr<folder_read> read_;
     shared_listing listing_;
     // The listing is read again when the box next gets the focus: the folder may have
     // changed meanwhile.
