@@ -960,6 +960,11 @@ void test_paths::parse_command_line_data()
         << ""
         << "quillrank: The value of '--name' cannot be the option '--platform=xcb'. Try "
            "'quillrank --help'.\n";
+    QTest::newRow("-- as a value")
+        << QStringList{"-title", "--", "a.CK1"} << 2 << ""
+        << ""
+        << "quillrank: The value of '-title' cannot be the option '--'. Try 'quillrank "
+           "--help'.\n";
     QTest::newRow("a value after a flag")
         << QStringList{"-reverse=yes"} << 2 << ""
         << ""

@@ -49,11 +49,13 @@ QStringView option_word(QStringView argument)
 
 // Qt reads its arguments in several passes, each knowing only some of its options:
 // a value that is itself one of them would be taken as that option by another pass
-// (`-title -reverse` mirrors the windows where -title is not Qt's).
-bool is_qt_option(const QString &argument)
+// (`-title -reverse` mirrors the windows where -title is not Qt's). Nor is "--" a
+// value: it ends the options, and never reaches Qt.
+bool reads_as_option(const QString &argument)
 {
-    return argument.size() > 1 && argument.startsWith(u'-') &&
-           qt_option_named(option_word(argument));
+    return argument == QLatin1StringView("--") ||
+           (argument.size() > 1 && argument.startsWith(u'-') &&
+            qt_option_named(option_word(argument)));
 }
 
 bool is_utf8(QByteArrayView bytes)
@@ -72,7 +74,8 @@ QString shown_name(QByteArrayView bytes)
     qsizetype at = 0;
     while (at < bytes.size()) {
         QString character;
-        for (qsizetype length = 1; length <= 4 && at + length <= bytes.size(); ++length) {
+        qsizetype length = 1;
+        for (; length <= 4 && at + length <= bytes.size(); ++length) {
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                           QStringDecoder::Flag::ConvertInitialBom);
             character = utf8.decode(bytes.sliced(at, length));
@@ -88,7 +91,7 @@ QString shown_name(QByteArrayView bytes)
             ++at;
         } else {
             shown += character;
-            at += character.toUtf8().size();
+            at += length;
         }
     }
     return shown;
@@ -176,7 +179,7 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
             continue;
         const qsizetype equals = argument.indexOf(u'=');
         const QString value = equals >= 0 ? argument.mid(equals + 1) : arguments.value(++i);
-        if (is_qt_option(value))
+        if (reads_as_option(value))
             return failure(
                 usage_error(QStringLiteral("The value of '%1' cannot be the option '%2'.")
                                 .arg(argument.left(equals), value)));
