@@ -10,9 +10,11 @@ int main(int argc, char *argv[])
     const quillrank::command_line command = quillrank::read_command_line(argc, argv);
     if (command.exit_status)
         return *command.exit_status;
-    if (const int status = quillrank::prepare_display(argc, argv))
+    // Qt sees its own options only: not the file, nor anything after "--".
+    quillrank::argument_vector qt(command.qt_arguments);
+    if (const int status = quillrank::prepare_display(qt.argc(), qt.argv()))
         return status;
-    QApplication app(argc, argv);
+    QApplication app(qt.argc(), qt.argv());
     quillrank::program program(app);
     if (command.file)
         program.show_load_window_with(*command.file);

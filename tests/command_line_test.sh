@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the built program's --help and --version, and two usage errors, with no
+# Runs the built program's --help and --version, and usage errors, with no
 # graphical display at all: no DISPLAY, no WAYLAND_DISPLAY and no QT_QPA_PLATFORM.
-# Each must answer and end by itself, before any display is looked for.
+# Each must answer and end by itself, before any display is looked for. Qt's own
+# options are no usage error: they get as far as the display check.
 #
 # Usage: command_line_test.sh PROGRAM VERSION
 set -euo pipefail
@@ -48,5 +49,19 @@ usage_error() {
 }
 usage_error --no-such-option
 usage_error SCORES.CK1 SCORES.CK2
+usage_error -title -reverse
 
-echo "PASS: --help, --version and usage errors need no display"
+# A name that is not UTF-8 cannot be opened through Qt: said so, its bytes escaped.
+usage_error $'bad\xff.CK2'
+[[ "$err" == 'quillrank: cannot open bad\xFF.CK2: its name is not valid UTF-8' ]] ||
+    fail "a name that is not UTF-8 gave: $err"
+
+# Qt's options, in both forms, the X11 platform's among them; -platform=xcb is
+# honoured by the display check, which finds no DISPLAY.
+run -title Quillrank -name quillrank -nograb -qwindowgeometry=300x200 -platform=xcb \
+    -- -reverse
+((status == 1)) || fail "Qt's options ended with status $status, not 1: $err"
+[[ "$err" == 'quillrank: cannot open a window on the platform "xcb" asked for: DISPLAY is not set. Start Quillrank from a desktop session.' ]] ||
+    fail "Qt's options gave: $err"
+
+echo "PASS: --help, --version and usage errors need no display; Qt's options pass"

@@ -68,11 +68,17 @@ private slots:
     void drop_fills_the_path_box();
     void drop_of_no_local_file_changes_nothing_data();
     void drop_of_no_local_file_changes_nothing();
+    void drop_of_a_path_no_file_can_have_is_refused_data();
+    void drop_of_a_path_no_file_can_have_is_refused();
     void dragged_text_still_goes_into_a_name_box();
     void drop_closes_the_popup();
 
     void parse_command_line_data();
     void parse_command_line();
+    void qt_is_handed_only_its_own_options_data();
+    void qt_is_handed_only_its_own_options();
+    void file_names_not_utf8_are_refused_data();
+    void file_names_not_utf8_are_refused();
     void choice_of_file_name_data();
     void choice_of_file_name();
     void given_score_file_is_loaded_data();
@@ -925,6 +931,44 @@ void test_paths::drop_of_no_local_file_changes_nothing()
     w->close();
 }
 
+void test_paths::drop_of_a_path_no_file_can_have_is_refused_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("load_form, on the path box") << 0 << "file_path";
+    QTest::newRow("keen1_form, on a name box") << 1 << "name_box";
+    QTest::newRow("keen3_form, on the window") << 3 << "";
+}
+
+// The system calls would cut the path at U+0000 and name another file.
+void test_paths::drop_of_a_path_no_file_can_have_is_refused()
+{
+    QFETCH(int, window);
+    QFETCH(QString, target);
+    const QUrl url(QStringLiteral("file:///x%00y/SCORES.CK1"));
+    QCOMPARE(url.toLocalFile(),
+             QStringLiteral("/x") + QChar(u'\0') + QStringLiteral("y/SCORES.CK1"));
+    gui_fixture f;
+    QWidget *w = build_shown(f, window_ids[window]);
+    QWidget *on = target.isEmpty() ? w : control<QWidget>(w, qPrintable(target), 0);
+    if (!on)
+        on = control<QWidget>(w, qPrintable(target));
+    QVERIFY(on);
+    path_box(w)->setText(QStringLiteral("kept"));
+    const QStringList before = box_texts(w);
+
+    std::unique_ptr<QMimeData> mime(file_drag({url.toString()}));
+    QVERIFY(!drag_and_drop(on, mime.get(), Qt::CopyAction | Qt::LinkAction));
+    QTRY_COMPARE(f.messages.shown.size(), std::size_t(1));
+    QVERIFY(f.messages.shown[0].kind == message_kind::warning);
+    QCOMPARE(f.messages.shown[0].text,
+             QStringLiteral("The path contains a character that no file name can hold."));
+    QCOMPARE(f.messages.shown[0].over.data(), w);
+    QCOMPARE(box_texts(w), before);
+    QCOMPARE(only_open_window(), w);
+    w->close();
+}
+
 void test_paths::dragged_text_still_goes_into_a_name_box()
 {
     gui_fixture f;
@@ -1002,6 +1046,90 @@ void test_paths::parse_command_line_data()
         << QStringList{"a.CK1", "b.CK2"} << 2 << ""
         << ""
         << "quillrank: 2 files given; give at most one. Try 'quillrank --help'.\n";
+    // Every option Qt 6 takes itself, its X11 platform's included.
+    QTest::newRow("all of Qt's options") << QStringList{"-platform",
+                                                        "xcb",
+                                                        "-platformpluginpath",
+                                                        "/p",
+                                                        "-platformtheme",
+                                                        "gtk3",
+                                                        "-plugin",
+                                                        "evdevtouch",
+                                                        "-qmljsdebugger",
+                                                        "port:1234",
+                                                        "-qwindowgeometry",
+                                                        "10x10",
+                                                        "-qwindowicon",
+                                                        "q",
+                                                        "-qwindowtitle",
+                                                        "Q",
+                                                        "-reverse",
+                                                        "-session",
+                                                        "s_k",
+                                                        "-style",
+                                                        "fusion",
+                                                        "-stylesheet",
+                                                        "a.qss",
+                                                        "-widgetcount",
+                                                        "-geometry",
+                                                        "10x10+5+5",
+                                                        "-title",
+                                                        "T",
+                                                        "-icon",
+                                                        "i",
+                                                        "-display",
+                                                        ":1",
+                                                        "-name",
+                                                        "n",
+                                                        "-visual",
+                                                        "0x21",
+                                                        "-nograb",
+                                                        "-dograb",
+                                                        "a.CK1"}
+                                         << -1 << "a.CK1"
+                                         << ""
+                                         << "";
+    QTest::newRow("Qt's options with =")
+        << QStringList{"-title=T", "--platform=offscreen", "-name=", "a.CK1"} << -1 << "a.CK1"
+        << ""
+        << "";
+    QTest::newRow("an X geometry that starts with a dash")
+        << QStringList{"-geometry", "-10+20"} << -1 << ""
+        << ""
+        << "";
+    QTest::newRow("after --, Qt's option is the file")
+        << QStringList{"--", "-reverse"} << -1 << "-reverse"
+        << ""
+        << "";
+    QTest::newRow("a file before -- and one after")
+        << QStringList{"a.CK1", "--", "-reverse"} << 2 << ""
+        << ""
+        << "quillrank: 2 files given; give at most one. Try 'quillrank --help'.\n";
+    // Some of Qt would take the value as the option it looks like.
+    QTest::newRow("a value that is one of Qt's options")
+        << QStringList{"-title", "-reverse"} << 2 << ""
+        << ""
+        << "quillrank: The value of '-title' cannot be the option '-reverse'. Try 'quillrank "
+           "--help'.\n";
+    QTest::newRow("one after =")
+        << QStringList{"--name=--platform=xcb"} << 2 << ""
+        << ""
+        << "quillrank: The value of '--name' cannot be the option '--platform=xcb'. Try "
+           "'quillrank --help'.\n";
+    QTest::newRow("-- as a value")
+        << QStringList{"-title", "--", "a.CK1"} << 2 << ""
+        << ""
+        << "quillrank: The value of '-title' cannot be the option '--'. Try 'quillrank "
+           "--help'.\n";
+    QTest::newRow("a value after a flag")
+        << QStringList{"-reverse=yes"} << 2 << ""
+        << ""
+        << "quillrank: Unexpected value after '-reverse'. Try 'quillrank --help'.\n";
+    QTest::newRow("a file holding U+0000")
+        << QStringList{QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b.CK1")} << 2 << ""
+        << ""
+        << "quillrank: cannot open a\\x00b.CK1: The path contains a character that no file name "
+           "can hold.\n";
 }
 
 void test_paths::parse_command_line()
@@ -1021,6 +1149,80 @@ void test_paths::parse_command_line()
     else
         QVERIFY2(command.out.startsWith(out), qPrintable(command.out));
     QCOMPARE(command.err, err);
+}
+
+void test_paths::qt_is_handed_only_its_own_options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("qt");
+    QTest::newRow("nothing") << QStringList{} << QStringList{};
+    QTest::newRow("a file") << QStringList{"SCORES.CK1"} << QStringList{};
+    QTest::newRow("nothing after --")
+        << QStringList{"-style", "fusion", "--", "-reverse"} << QStringList{"-style", "fusion"};
+    QTest::newRow("= split in two")
+        << QStringList{"-platform=offscreen", "--style=fusion", "-stylesheet=a=b.qss"}
+        << QStringList{"-platform", "offscreen", "-style", "fusion", "-stylesheet", "a=b.qss"};
+    QTest::newRow("an empty value") << QStringList{"-title="} << QStringList{"-title", ""};
+    QTest::newRow("one dash, in their order")
+        << QStringList{"--title", "T", "a.CK1", "-nograb", "--reverse"}
+        << QStringList{"-title", "T", "-nograb", "-reverse"};
+}
+
+void test_paths::qt_is_handed_only_its_own_options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, qt);
+    const command_line command =
+        quillrank::parse_command_line(QStringList{"/usr/bin/quillrank"} + arguments);
+    QVERIFY2(!command.exit_status, qPrintable(command.err));
+    const QStringList expected = QStringList{"/usr/bin/quillrank"} + qt;
+    QCOMPARE(command.qt_arguments, expected);
+
+    argument_vector vector(command.qt_arguments);
+    QCOMPARE(qsizetype(vector.argc()), expected.size());
+    for (int i = 0; i < vector.argc(); ++i)
+        QCOMPARE(QString::fromLocal8Bit(vector.argv()[i]), expected[i]);
+    QVERIFY(!vector.argv()[vector.argc()]);
+}
+
+void test_paths::file_names_not_utf8_are_refused_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("a stray byte") << QByteArrayList{"bad\xff.CK2"} << ""
+                                  << "quillrank: cannot open bad\\xFF.CK2: its name is not valid "
+                                     "UTF-8\n";
+    QTest::newRow("a character cut short, beside good ones")
+        << QByteArrayList{"caf\xc3\xa9\xe2\x82.CK1"} << ""
+        << "quillrank: cannot open caf\u00e9\\xE2\\x82.CK1: its name is not valid UTF-8\n";
+    QTest::newRow("a control character is shown escaped")
+        << QByteArrayList{"a\nb\xfe"} << ""
+        << "quillrank: cannot open a\\x0Ab\\xFE: its name is not valid UTF-8\n";
+    QTest::newRow("after --") << QByteArrayList{"--", "-\xff"} << ""
+                              << "quillrank: cannot open -\\xFF: its name is not valid UTF-8\n";
+    QTest::newRow("U+FFFD itself is UTF-8")
+        << QByteArrayList{"ok\xef\xbf\xbd.CK2"} << "ok\ufffd.CK2"
+        << "";
+    QTest::newRow("UTF-8") << QByteArrayList{"/jeux/caf\xc3\xa9/SCORES.CK1"}
+                           << "/jeux/caf\u00e9/SCORES.CK1"
+                           << "";
+    QTest::newRow("in a value for Qt")
+        << QByteArrayList{"-qwindowtitle", "\xff", "a.CK1"} << "a.CK1"
+        << "";
+}
+
+void test_paths::file_names_not_utf8_are_refused()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QString, err);
+    const command_line command =
+        quillrank::parse_command_line_bytes(QByteArrayList{"quillrank"} + arguments);
+    QCOMPARE(command.err, err);
+    QCOMPARE(command.exit_status.value_or(-1), err.isEmpty() ? -1 : 2);
+    QCOMPARE(command.file.value_or(QString()), file);
+    QCOMPARE(command.out, QString());
 }
 
 void test_paths::choice_of_file_name_data()

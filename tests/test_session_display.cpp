@@ -37,6 +37,7 @@ private slots:
 
     void program_without_display_data();
     void program_without_display();
+    void program_hands_qt_nothing_after_double_dash();
 };
 
 namespace {
@@ -329,27 +330,37 @@ void test_session_display::plugin_probe_looks_where_qt_looks()
 
 void test_session_display::program_without_display_data()
 {
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("x_display");
     QTest::addColumn<QString>("wayland_display");
     QTest::addColumn<QString>("message");
 
     const QString free_display = free_x_display();
-    QTest::newRow("nothing set") << QString() << QString() << no_display;
+    QTest::newRow("nothing set") << QStringList{} << QString() << QString() << no_display;
     QTest::newRow("a DISPLAY with no server")
-        << free_display << QString()
+        << QStringList{} << free_display << QString()
         << u"quillrank: cannot open a window: the X display \"%1\" could not be opened. Start "
            u"Quillrank from a desktop session."_s.arg(free_display);
     QTest::newRow("Wayland and X11 names with no server")
-        << free_display << u"wayland-none"_s
+        << QStringList{} << free_display << u"wayland-none"_s
         << u"quillrank: cannot open a window: the X display \"%1\" could not be opened, and the "
            u"Wayland display \"wayland-none\" could not be reached. Start Quillrank from a "
            u"desktop session."_s.arg(free_display);
+    // The display check reads Qt's options in either form, as Qt is handed them.
+    const QString no_x11 = u"quillrank: cannot open a window on the platform \"xcb\" asked for: "
+                           u"DISPLAY is not set. Start Quillrank from a desktop session."_s;
+    QTest::newRow("-platform=xcb")
+        << QStringList{u"-platform=xcb"_s} << QString() << QString() << no_x11;
+    QTest::newRow("--platform=xcb, then a file after --")
+        << QStringList{u"--platform=xcb"_s, u"--"_s, u"-reverse"_s} << QString()
+        << u"wayland-none"_s << no_x11;
 }
 
 // The real program, started as from a terminal with no graphical session: one
 // line on stderr, status 1, no crash.
 void test_session_display::program_without_display()
 {
+    QFETCH(QStringList, arguments);
     QFETCH(QString, x_display);
     QFETCH(QString, wayland_display);
     QFETCH(QString, message);
@@ -367,7 +378,7 @@ void test_session_display::program_without_display()
 
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QUILLRANK_PROGRAM), {});
+    program.start(QStringLiteral(QUILLRANK_PROGRAM), arguments);
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     if (!program.waitForFinished(60000)) {
         program.kill();
@@ -380,6 +391,32 @@ void test_session_display::program_without_display()
     QCOMPARE(err, message + u'\n');
     QVERIFY(!err.contains(u"Reinstall"_s));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
+}
+
+// Qt reads -style=NAME at start-up, and names a style it does not have in a warning:
+// the one style named before "--" must be the only one Qt sees. The program is
+// ended once Qt has spoken.
+void test_session_display::program_hands_qt_nothing_after_double_dash()
+{
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    env.remove(u"QT_STYLE_OVERRIDE"_s);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setReadChannel(QProcess::StandardError);
+    program.start(QStringLiteral(QUILLRANK_PROGRAM),
+                  {u"-platform=offscreen"_s, u"-style=before"_s, u"--"_s, u"-style=after"_s});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QByteArray err;
+    while (!err.contains("Available styles") && program.waitForReadyRead(60000))
+        err += program.readAllStandardError();
+    program.kill();
+    program.waitForFinished();
+    err += program.readAllStandardError();
+    QVERIFY2(err.contains("invalid style override 'before'"), err.constData());
+    QVERIFY2(!err.contains("'after'"), err.constData());
 }
 
 QTEST_GUILESS_MAIN(test_session_display)

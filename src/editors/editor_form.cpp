@@ -47,7 +47,7 @@ editor_form::editor_form(app_context &ctx, const window_design &design, game_kin
     save_button_ = make_button(ctx, this, shared(index_of(shared_editor_controls, "save_button")));
     main_button_ = make_button(ctx, this, shared(index_of(shared_editor_controls, "main_button")));
     // The editors add no text boxes of their own, so every one is built by now.
-    fill_path_on_drop(this, file_path_);
+    fill_path_on_drop(this, file_path_, ctx.messages);
 
     connect(save_button_, &QPushButton::clicked, this, &editor_form::on_save_button_click);
     connect(main_button_, &QPushButton::clicked, this, &editor_form::on_main_button_click);

@@ -1,7 +1,10 @@
 #include "command_line.h"
 
+#include "stuff_module.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -9,25 +12,106 @@ namespace quillrank {
 
 namespace {
 
-// The options QGuiApplication and QApplication take out of the arguments themselves.
-// They are accepted here and left in place, so that they work as in any Qt program.
-constexpr const char *qt_options_with_value[] = {
-    "platform",    "platformpluginpath", "platformtheme",
-    "plugin",      "qmljsdebugger",      "qwindowgeometry",
-    "qwindowicon", "qwindowtitle",       "session",
-    "style",       "stylesheet",         "display",
-    "geometry",
+// The options Qt 6 takes out of the arguments itself in every program, and whether
+// each takes a value: those of QCoreApplication, QGuiApplication (-geometry, -title
+// and -icon being its X11 names for -qwindowgeometry, -qwindowtitle and
+// -qwindowicon), QApplication and Qt's X11 platform. They are accepted here and
+// handed to Qt, so that they work as in any Qt program.
+struct qt_option {
+    const char *name;
+    bool takes_value;
 };
-constexpr const char *qt_flags[] = {"reverse", "widgetcount"};
+constexpr qt_option qt_options[] = {
+    {"qmljsdebugger", true}, {"platform", true},     {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},       {"qwindowgeometry", true},
+    {"qwindowicon", true},   {"qwindowtitle", true}, {"reverse", false},
+    {"session", true},       {"style", true},        {"geometry", true},
+    {"icon", true},          {"title", true},        {"stylesheet", true},
+    {"widgetcount", false},  {"display", true},      {"name", true},
+    {"visual", true},        {"nograb", false},      {"dograb", false},
+};
+
+const qt_option *qt_option_named(QStringView name)
+{
+    for (const qt_option &option : qt_options) {
+        if (name == QLatin1StringView(option.name))
+            return &option;
+    }
+    return nullptr;
+}
+
+// An option's name without its dashes and its value: "--style=fusion" gives "style".
+QStringView option_word(QStringView argument)
+{
+    argument = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+    return argument.left(argument.indexOf(u'='));
+}
+
+// Qt reads its arguments in several passes, each knowing only some of its options:
+// a value that is itself one of them would be taken as that option by another pass
+// (`-title -reverse` mirrors the windows where -title is not Qt's). Nor is "--" a
+// value: it ends the options, and never reaches Qt.
+bool reads_as_option(const QString &argument)
+{
+    return argument == QLatin1StringView("--") ||
+           (argument.size() > 1 && argument.startsWith(u'-') &&
+            qt_option_named(option_word(argument)));
+}
+
+bool is_utf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder runs once its result is made into a string.
+    const QString decoded = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// A name as a message shows it on one line: each byte that is not part of a UTF-8
+// character, and each control character, written \xHH as a shell's $'...' writes it.
+QString shown_name(QByteArrayView bytes)
+{
+    QString shown;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        QString character;
+        qsizetype length = 1;
+        for (; length <= 4 && at + length <= bytes.size(); ++length) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                          QStringDecoder::Flag::ConvertInitialBom);
+            character = utf8.decode(bytes.sliced(at, length));
+            if (!utf8.hasError())
+                break;
+            character.clear();
+        }
+        const bool control =
+            character.size() == 1 && (character[0].unicode() < 0x20 || character[0] == u'\x7f');
+        if (character.isEmpty() || control) {
+            shown += QStringLiteral("\\x") +
+                     QString::number(uchar(bytes[at]), 16).toUpper().rightJustified(2, u'0');
+            ++at;
+        } else {
+            shown += character;
+            at += length;
+        }
+    }
+    return shown;
+}
 
 QString usage_error(const QString &what)
 {
     return QStringLiteral("quillrank: %1 Try 'quillrank --help'.\n").arg(what);
 }
 
-} // namespace
+command_line failure(const QString &err)
+{
+    command_line result;
+    result.exit_status = 2;
+    result.err = err;
+    return result;
+}
 
-command_line parse_command_line(const QStringList &arguments)
+// bytes, when given, are the arguments as the system handed them over.
+command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
 {
     QCommandLineParser parser;
     // Qt's options are single-dash words: -platform, not -p -l -a ...
@@ -40,13 +124,10 @@ command_line parse_command_line(const QStringList &arguments)
                                      QStringLiteral("Shows the version and ends."));
     parser.addOption(help);
     parser.addOption(version);
-    for (const char *name : qt_options_with_value) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char *name : qt_flags) {
-        QCommandLineOption option(QString::fromLatin1(name));
+    for (const qt_option &qt : qt_options) {
+        QCommandLineOption option(QString::fromLatin1(qt.name));
+        if (qt.takes_value)
+            option.setValueName(QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
@@ -57,12 +138,9 @@ command_line parse_command_line(const QStringList &arguments)
                        "window."),
         QStringLiteral("[file]"));
 
+    if (!parser.parse(arguments))
+        return failure(usage_error(parser.errorText()));
     command_line result;
-    if (!parser.parse(arguments)) {
-        result.exit_status = 2;
-        result.err = usage_error(parser.errorText());
-        return result;
-    }
     if (parser.isSet(help)) {
         result.exit_status = 0;
         // The parser names the program from the application, which does not exist yet.
@@ -76,28 +154,92 @@ command_line parse_command_line(const QStringList &arguments)
         result.out = QStringLiteral("Quillrank " QUILLRANK_VERSION "\n");
         return result;
     }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        result.exit_status = 2;
-        result.err =
-            usage_error(QStringLiteral("%1 files given; give at most one.").arg(files.size()));
-        return result;
+
+    // The parser has taken every option, so an argument before "--" that starts with
+    // a dash is one of Qt's, its value after '=' or in the next argument. Qt does not
+    // read the '=' form of most of them: each value goes in an argument of its own.
+    result.qt_arguments << arguments.value(0);
+    QList<qsizetype> files;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1StringView("--")) {
+            while (++i < arguments.size())
+                files << i;
+            break;
+        }
+        const qt_option *option = argument.size() > 1 && argument.startsWith(u'-')
+                                      ? qt_option_named(option_word(argument))
+                                      : nullptr;
+        if (!option) {
+            files << i;
+            continue;
+        }
+        result.qt_arguments << u'-' + option_word(argument).toString();
+        if (!option->takes_value)
+            continue;
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString value = equals >= 0 ? argument.mid(equals + 1) : arguments.value(++i);
+        if (reads_as_option(value))
+            return failure(
+                usage_error(QStringLiteral("The value of '%1' cannot be the option '%2'.")
+                                .arg(argument.left(equals), value)));
+        result.qt_arguments << value;
     }
-    if (!files.isEmpty())
-        result.file = files.first();
+
+    if (files.size() > 1)
+        return failure(
+            usage_error(QStringLiteral("%1 files given; give at most one.").arg(files.size())));
+    if (!files.isEmpty()) {
+        const qsizetype at = files.first();
+        if (at < bytes.size() && !is_utf8(bytes[at]))
+            return failure(
+                QStringLiteral("quillrank: cannot open %1: its name is not valid UTF-8\n")
+                    .arg(shown_name(bytes[at])));
+        // No system call can take this path whole.
+        if (!path_is_nameable(arguments[at]))
+            return failure(QStringLiteral("quillrank: cannot open %1: %2\n")
+                               .arg(shown_name(arguments[at].toUtf8()), unnameable_path_text));
+        result.file = arguments[at];
+    }
     return result;
+}
+
+} // namespace
+
+command_line parse_command_line(const QStringList &arguments)
+{
+    return parse(arguments, {});
+}
+
+command_line parse_command_line_bytes(const QList<QByteArray> &arguments)
+{
+    // As QCoreApplication::arguments() reads them.
+    QStringList strings;
+    for (const QByteArray &argument : arguments)
+        strings << QString::fromLocal8Bit(argument);
+    return parse(strings, arguments);
 }
 
 command_line read_command_line(int argc, char *argv[])
 {
-    // As QCoreApplication::arguments() reads them.
-    QStringList arguments;
+    QList<QByteArray> arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    command_line result = parse_command_line(arguments);
+        arguments << QByteArray(argv[i]);
+    command_line result = parse_command_line_bytes(arguments);
     std::fputs(result.out.toLocal8Bit().constData(), stdout);
     std::fputs(result.err.toLocal8Bit().constData(), stderr);
     return result;
+}
+
+argument_vector::argument_vector(const QStringList &arguments)
+{
+    for (const QString &argument : arguments)
+        bytes_.push_back(argument.toLocal8Bit());
+    // Taken once every argument is in place, so that no pointer moves.
+    for (QByteArray &argument : bytes_)
+        pointers_.push_back(argument.data());
+    pointers_.push_back(nullptr);
+    argc_ = int(bytes_.size());
 }
 
 std::optional<int> choice_of_file_name(const QString &path)

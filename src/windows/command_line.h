@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace quillrank {
 
@@ -12,18 +15,45 @@ namespace quillrank {
 struct command_line {
     std::optional<int> exit_status;
     std::optional<QString> file;
+    // What QApplication is handed: the program and Qt's own options, each value in an
+    // argument of its own, as every part of Qt reads them. Never the file, nor
+    // anything after "--".
+    QStringList qt_arguments;
     QString out; // for standard output
     QString err; // for standard error
 };
 
 // Reads `quillrank [FILE]`, --help and --version. The first argument is the program.
-// Qt's own options (-platform, -style, ...) are let through for the application to
-// take. A usage error gets one line and status 2.
+// Qt's own options (-platform, -style, -title, ..., as `-opt value` or `-opt=value`)
+// are accepted for the application to take. After "--" every argument is a file.
+// A usage error gets one line and status 2.
 command_line parse_command_line(const QStringList &arguments);
+
+// The same for the arguments as the system hands them over. A file whose name is not
+// UTF-8 cannot be opened through a QString: that ends the run with one line and
+// status 2, the bytes that are not UTF-8 shown as \xHH.
+command_line parse_command_line_bytes(const QList<QByteArray> &arguments);
 
 // The same for main's arguments, with what it says printed: needs no display, so it
 // runs before the application is made.
 command_line read_command_line(int argc, char *argv[]);
+
+// Arguments in the form QApplication takes them. Qt keeps the count and the vector
+// for the life of the application, so this must outlive it.
+class argument_vector {
+public:
+    explicit argument_vector(const QStringList &arguments);
+    argument_vector(const argument_vector &) = delete;
+    argument_vector &operator=(const argument_vector &) = delete;
+
+    int &argc() { return argc_; }
+    char **argv() { return pointers_.data(); }
+
+private:
+    std::vector<QByteArray> bytes_;
+    std::vector<char *> pointers_;
+    int argc_ = 0;
+};
 
 // The episode choice a file's name points to by its extension: 0, 1 or 2 for .CK1,
 // .CK2 and .CK3 in any letter case; none for any other name.

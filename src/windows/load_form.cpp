@@ -57,7 +57,7 @@ load_form::load_form(app_context &ctx) : ctx_(ctx)
     chain.insert(chain.end(), {file_path_, load_button_, main_button_});
     set_tab_order(chain);
 
-    fill_path_on_drop(this, file_path_);
+    fill_path_on_drop(this, file_path_, ctx.messages);
 
     connect(load_button_, &QPushButton::clicked, this, &load_form::on_load_button_click);
     connect(main_button_, &QPushButton::clicked, this, &load_form::on_main_button_click);

@@ -1,8 +1,12 @@
 #include "path_drop.h"
 
+#include "message_box.h"
+#include "stuff_module.h"
+
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTimer>
 #include <QWidget>
 
 namespace quillrank {
@@ -31,8 +35,9 @@ std::optional<Qt::DropAction> action_for(Qt::DropActions possible)
 
 } // namespace
 
-path_drop_target::path_drop_target(QWidget *window, QLineEdit *path_box)
-    : QObject(window), path_box_(path_box)
+path_drop_target::path_drop_target(QWidget *window, QLineEdit *path_box,
+                                   message_presenter &messages)
+    : QObject(window), window_(window), path_box_(path_box), messages_(messages)
 {
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -56,6 +61,16 @@ bool path_drop_target::eventFilter(QObject *, QEvent *event)
         drop->ignore();
         return true;
     }
+    if (type == QEvent::Drop && !path_is_nameable(*path)) {
+        // Taken as far as the drop, so that the user hears why nothing happens. The
+        // warning waits until the drop is over: a modal box now would hold the file
+        // manager's drag until OK.
+        drop->ignore();
+        QTimer::singleShot(0, window_, [this] {
+            messages_.present(window_, message_kind::warning, unnameable_path_text);
+        });
+        return true;
+    }
     drop->setDropAction(*action);
     drop->accept();
     if (type == QEvent::Drop) {
@@ -66,9 +81,9 @@ bool path_drop_target::eventFilter(QObject *, QEvent *event)
     return true;
 }
 
-void fill_path_on_drop(QWidget *window, QLineEdit *path_box)
+void fill_path_on_drop(QWidget *window, QLineEdit *path_box, message_presenter &messages)
 {
-    new path_drop_target(window, path_box);
+    new path_drop_target(window, path_box, messages);
 }
 
 } // namespace quillrank
