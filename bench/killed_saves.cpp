@@ -8,8 +8,9 @@
 // evenly from 0 to 1.5 times the length of one save (measured first), counted from
 // the moment the child starts saving. After each kill it checks that the file is byte
 // for byte the old or the new table (else it is torn, a missing file included),
-// counts the other entries in the folder (leftovers, such as a temporary file) and
-// removes them, and puts the old file back.
+// counts the other entries in the folder (leftovers, such as a temporary file), then
+// ages them by two minutes and saves once more, to count those that the user's next
+// save does not clear away, removes them, and puts the old file back.
 //
 //   bench_killed_saves [--kills N] [--folder DIR] [--seed N]
 //
@@ -36,7 +37,9 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +52,7 @@ using clock_type = std::chrono::steady_clock;
 struct silent_notifier : notifier {
     void show_notice(const QString &) override {}
     void show_warning(const QString &) override {}
+    bool ask_to_replace(const QString &) override { return true; }
 };
 
 struct options {
@@ -245,7 +249,7 @@ int main(int argc, char **argv)
     std::uniform_real_distribution<double> delay_ns(0.0, longest_delay_ns);
 
     long torn = 0, missing = 0, old_content = 0, new_content = 0, with_leftovers = 0;
-    long leftover_entries = 0;
+    long leftover_entries = 0, left_after_next_save = 0;
     QString a_leftover;
     const QDir folder(dir.path());
     for (long kill = 0; kill < chosen->kills; ++kill) {
@@ -306,6 +310,23 @@ int main(int argc, char **argv)
             leftover_entries += long(others);
             if (a_leftover.isEmpty())
                 a_leftover = entries.first() == file_name ? entries.last() : entries.first();
+            // What the user's next save does with them, a while later: each is made
+            // two minutes old, and the same table is saved once more to completion.
+            for (const QString &entry : entries) {
+                const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+                if (entry != file_name)
+                    ::utimensat(AT_FDCWD, QFile::encodeName(folder.filePath(entry)).constData(),
+                                times, AT_SYMLINK_NOFOLLOW);
+            }
+            silent_notifier quiet;
+            save_scores(new_table, path, game_kind::k1, {}, quiet);
+            const qsizetype after = folder
+                                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot)
+                                        .size() -
+                                    1;
+            if (after > 0)
+                ++left_after_next_save;
         }
     }
 
@@ -320,6 +341,8 @@ int main(int argc, char **argv)
     print_row("leftovers", with_leftovers, kills, "kills that left other entries in the folder");
     std::printf("  %-10s %7ld            entries removed%s%s\n", "", leftover_entries,
                 a_leftover.isEmpty() ? "" : ", such as ", qPrintable(a_leftover));
+    print_row("still left", left_after_next_save, kills,
+              "of those, kills whose leftovers the next save did not remove");
     print_row("old", old_content, kills, "killed before the first save's rename");
     print_row("new", new_content, kills, "killed after it");
     return 0;

@@ -691,6 +691,7 @@ private slots:
     void save_makes_nothing_others_could_open();
     void save_in_an_append_only_folder_data();
     void save_in_an_append_only_folder();
+    void next_save_clears_what_a_killed_save_left();
     void save_says_why_it_cannot_data();
     void save_says_why_it_cannot();
     void file_exists_cases_data();
@@ -2293,6 +2294,83 @@ void score_data_test::a_refused_save_asks_nothing()
     QCOMPARE(notes.warnings.size(), 1);
     QVERIFY(notes.warnings.first().contains(u"belongs to the user"_s));
     QCOMPARE(read_file(notes_path), notes_bytes);
+}
+
+namespace {
+
+QStringList hidden_entries(const QString &folder)
+{
+    return QDir(folder).entryList({u".quillrank-*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+void make_old(const QString &path, std::int64_t seconds)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - time_t(seconds), 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW),
+             0);
+}
+
+} // namespace
+
+// A save killed between naming its new file and the rename leaves that name behind
+// (a few system calls wide). The real thing is made by killing saving children until
+// one leaves it; the next save of that file clears it once it is old enough that no
+// save can still be using it, and leaves alone what is not plainly such a leftover.
+void score_data_test::next_save_clears_what_a_killed_save_left()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"SCORES.CK1"_s);
+    const score_table table = loaded_table();
+    const part_states parts{};
+    QVERIFY(write_file(path, encode_scores(table, game_kind::k1, parts)));
+
+    QString left;
+    for (int attempt = 0; attempt < 5000 && left.isEmpty(); ++attempt) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            recording_notifier notes;
+            for (;;)
+                save_scores(table, path, game_kind::k1, parts, notes);
+        }
+        // Kills spread over a save's length, a millisecond or so.
+        const timespec pause{0, long(QRandomGenerator::global()->bounded(3'000'000))};
+        ::nanosleep(&pause, nullptr);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QStringList entries = hidden_entries(dir.path());
+        QVERIFY2(entries.size() <= 1, qPrintable(entries.join(u' ')));
+        if (!entries.isEmpty())
+            left = dir.filePath(entries.first());
+    }
+    QVERIFY2(!left.isEmpty(), "no killed save left its name behind");
+    QCOMPARE(read_file(left), encode_scores(table, game_kind::k1, parts));
+
+    // Fresh, it may still be a save in progress: kept, and the save works beside it.
+    recording_notifier notes;
+    QVERIFY(save_scores(table, path, game_kind::k1, parts, notes));
+    QVERIFY(QFile::exists(left));
+    // Another name for it, or another owner: not plainly a leftover of this user's.
+    const QString other_name = dir.filePath(u"kept"_s);
+    QCOMPARE(::link(QFile::encodeName(left).constData(), QFile::encodeName(other_name).constData()),
+             0);
+    make_old(left, 120);
+    QVERIFY(save_scores(table, path, game_kind::k1, parts, notes));
+    QVERIFY(QFile::exists(left));
+    QVERIFY(QFile::remove(other_name));
+    if (::geteuid() == 0) {
+        QCOMPARE(::lchown(QFile::encodeName(left).constData(), other_user, other_user), 0);
+        QVERIFY(save_scores(table, path, game_kind::k1, parts, notes));
+        QVERIFY(QFile::exists(left));
+        QCOMPARE(::lchown(QFile::encodeName(left).constData(), 0, 0), 0);
+    }
+    // Old, the user's own and of one name: cleared by the next save of that file.
+    make_old(left, 120);
+    QVERIFY(save_scores(table, path, game_kind::k1, parts, notes));
+    QCOMPARE(hidden_entries(dir.path()), QStringList());
+    QCOMPARE(read_file(path), encode_scores(table, game_kind::k1, parts));
+    QCOMPARE(notes.warnings, QStringList());
 }
 
 QTEST_GUILESS_MAIN(score_data_test)

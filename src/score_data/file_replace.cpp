@@ -2,6 +2,8 @@
 
 #include "system_calls.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +128,34 @@ QByteArray temporary_name(const QByteArray &folder)
     return name;
 }
 
+// The temporary name a save of this target tries first: the same every time, so that
+// the next save of the target finds the name a killed save left behind.
+QByteArray own_temporary_name(const QByteArray &folder, const QByteArray &target)
+{
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QByteArray digest = QCryptographicHash::hash(target, QCryptographicHash::Sha1);
+    QByteArray name = folder + "/.quillrank-";
+    for (int i = 0; i < 8; ++i)
+        name += letters[uchar(digest[i]) % (sizeof letters - 1)];
+    return name;
+}
+
+// A kill between naming the new file and renaming it over the old one leaves the
+// name behind: a complete copy of that save. A save of the same target removes it
+// once it is a minute old (a save in progress holds its name for microseconds), and
+// only a regular file of the user's own with no other name.
+void remove_left_over(const QByteArray &name)
+{
+    constexpr std::int64_t stale_after_s = 60;
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0 || !S_ISREG(entry.st_mode) ||
+        entry.st_uid != ::geteuid() || entry.st_nlink != 1)
+        return;
+    if (QDateTime::currentSecsSinceEpoch() - std::int64_t(entry.st_mtim.tv_sec) >= stale_after_s)
+        ::unlink(name.constData());
+}
+
 // The new file, readable by the user alone until it is given the mode it will keep.
 // Where the file system allows, it has no name until it is complete, so that
 // nothing is left behind whenever the save stops.
@@ -140,7 +170,7 @@ struct temporary {
     }
 };
 
-bool open_temporary(const QByteArray &folder, temporary &file)
+bool open_temporary(const QByteArray &folder, const QByteArray &own, temporary &file)
 {
 #ifdef O_TMPFILE
     // Naming an unnamed file goes through /proc (see give_name).
@@ -156,8 +186,9 @@ bool open_temporary(const QByteArray &folder, temporary &file)
         return unnamed >= 0;
     }
 #endif
+    remove_left_over(own);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = temporary_name(folder);
+        const QByteArray name = attempt == 0 ? own : temporary_name(folder);
         const int fd = retry([&] {
             return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         });
@@ -172,14 +203,19 @@ bool open_temporary(const QByteArray &folder, temporary &file)
     return false;
 }
 
-// Gives an unnamed file the name given, or a temporary one when name is empty.
-// Through /proc, since linking a descriptor by itself needs privileges.
-bool give_name(temporary &file, const QByteArray &folder, const QByteArray &name)
+// Gives an unnamed file the name given, or a temporary one when name is empty: own
+// first, then random ones. Through /proc, since linking a descriptor by itself
+// needs privileges.
+bool give_name(temporary &file, const QByteArray &folder, const QByteArray &name,
+               const QByteArray &own = {})
 {
-    const QByteArray own = "/proc/self/fd/" + QByteArray::number(file.fd.get());
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd.get());
+    if (name.isEmpty())
+        remove_left_over(own);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray wanted = name.isEmpty() ? temporary_name(folder) : name;
-        if (::linkat(AT_FDCWD, own.constData(), AT_FDCWD, wanted.constData(), AT_SYMLINK_FOLLOW) ==
+        const QByteArray wanted =
+            !name.isEmpty() ? name : (attempt == 0 ? own : temporary_name(folder));
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, wanted.constData(), AT_SYMLINK_FOLLOW) ==
             0) {
             file.name = wanted;
             return true;
@@ -506,8 +542,9 @@ rename_result replace_by_rename(const destination &to, int old_fd, const struct 
         outcome = replace_outcome::failed;
         return rename_result::failed;
     };
+    const QByteArray own = own_temporary_name(to.folder, to.path);
     temporary file;
-    if (!open_temporary(to.folder, file))
+    if (!open_temporary(to.folder, own, file))
         return failed(errno);
     why = make_like(file.fd.get(), old_fd, old);
     // What cannot be kept is let go only where the old file cannot be written in
@@ -516,9 +553,9 @@ rename_result replace_by_rename(const destination &to, int old_fd, const struct 
         return rename_result::in_place;
     if (!write_and_flush(file.fd.get(), bytes))
         return failed(errno);
-    if (file.name.isEmpty() && !give_name(file, to.folder, {}))
-        return failed(errno);
-    if (file.fd.close() != 0)
+    // A kill between the naming and the rename would leave the name behind, so
+    // nothing else happens between the two: the file is closed only after.
+    if (file.name.isEmpty() && !give_name(file, to.folder, {}, own))
         return failed(errno);
     if (retry([&] { return ::rename(file.name.constData(), to.path.constData()); }) != 0) {
         const int error = errno;
@@ -531,7 +568,11 @@ rename_result replace_by_rename(const destination &to, int old_fd, const struct 
         return failed(error);
     }
     file.name.clear();
-    outcome = flush_folder(to.folder) ? replace_outcome::replaced : replace_outcome::not_flushed;
+    // The bytes were flushed before the rename; a close that still fails (a network
+    // file system) leaves them in doubt.
+    const bool closed = file.fd.close() == 0;
+    outcome = closed && flush_folder(to.folder) ? replace_outcome::replaced
+                                                : replace_outcome::not_flushed;
     if (outcome == replace_outcome::not_flushed)
         reason = system_reason(errno);
     return rename_result::done;
@@ -549,7 +590,7 @@ replace_outcome create_file(const destination &to, const QByteArray &bytes, QStr
         return replace_outcome::failed;
     };
     temporary file;
-    if (!open_temporary(to.folder, file))
+    if (!open_temporary(to.folder, own_temporary_name(to.folder, to.path), file))
         return failed(errno);
     // The mode is a courtesy; a file system without modes (FAT on a memory stick)
     // must not stop the save.
