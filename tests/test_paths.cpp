@@ -823,6 +823,16 @@ bool drag_and_drop(QWidget *target, QMimeData *mime, Qt::DropActions actions)
 }
 
 // The text of every box, the path box last.
+// Where a drop lands: the window itself for an empty name, else the named control
+// (the one in the given row where there are seven).
+QWidget *drop_target(QWidget *window, const QString &name, int row)
+{
+    if (name.isEmpty())
+        return window;
+    QWidget *on = control<QWidget>(window, qPrintable(name), row);
+    return on ? on : control<QWidget>(window, qPrintable(name));
+}
+
 QStringList box_texts(QWidget *window)
 {
     QStringList texts;
@@ -872,9 +882,7 @@ void test_paths::drop_fills_the_path_box()
     gui_fixture f;
     f.table.new_table = true;
     QWidget *w = build_shown(f, window_ids[window]);
-    QWidget *on = target.isEmpty() ? w : control<QWidget>(w, qPrintable(target), 3);
-    if (!on)
-        on = control<QWidget>(w, qPrintable(target));
+    QWidget *on = drop_target(w, target, 3);
     QVERIFY(on);
     path_box(w)->setText(QStringLiteral("replaced"));
     control<QWidget>(w, "main_button")->setFocus();
@@ -918,9 +926,7 @@ void test_paths::drop_of_no_local_file_changes_nothing()
     QFETCH(QString, target);
     gui_fixture f;
     QWidget *w = build_shown(f, window_id::keen3);
-    QWidget *on = target.isEmpty() ? w : control<QWidget>(w, qPrintable(target), 0);
-    if (!on)
-        on = control<QWidget>(w, qPrintable(target));
+    QWidget *on = drop_target(w, target, 0);
     QVERIFY(on);
     path_box(w)->setText(QStringLiteral("kept"));
     const QStringList before = box_texts(w);
@@ -950,9 +956,7 @@ void test_paths::drop_of_a_path_no_file_can_have_is_refused()
              QStringLiteral("/x") + QChar(u'\0') + QStringLiteral("y/SCORES.CK1"));
     gui_fixture f;
     QWidget *w = build_shown(f, window_ids[window]);
-    QWidget *on = target.isEmpty() ? w : control<QWidget>(w, qPrintable(target), 0);
-    if (!on)
-        on = control<QWidget>(w, qPrintable(target));
+    QWidget *on = drop_target(w, target, 0);
     QVERIFY(on);
     path_box(w)->setText(QStringLiteral("kept"));
     const QStringList before = box_texts(w);

@@ -1467,39 +1467,14 @@ void score_data_test::save_warns_when_the_folder_is_not_flushed()
         QCOMPARE(::chown(folder.constData(), nobody->pw_uid, nobody->pw_gid), 0);
     QCOMPARE(::chmod(folder.constData(), 0300), 0);
 
-    int channel[2];
-    QCOMPARE(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::close(channel[0]);
-        if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
-            ::_exit(3);
-        recording_notifier notes;
-        const bool saved = save_scores(table, path, game_kind::k3, parts, notes);
-        QByteArray report;
-        QDataStream out(&report, QIODevice::WriteOnly);
-        out << saved << notes.notices << notes.warnings;
-        const bool sent = ::write(channel[1], report.constData(), size_t(report.size())) ==
-                          ssize_t(report.size());
-        ::_exit(sent ? 0 : 4);
-    }
-    ::close(channel[1]);
-    QByteArray report;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, got);
-    ::close(channel[0]);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    child_setup setup;
+    setup.as_nobody = ::geteuid() == 0;
+    const auto report = in_child(setup, [&](notifier &notes) {
+        return save_scores(table, path, game_kind::k3, parts, notes);
+    });
     QCOMPARE(::chmod(folder.constData(), 0700), 0);
-
-    bool saved = true;
-    QStringList notices, warnings;
-    QDataStream in(report);
-    in >> saved >> notices >> warnings;
+    QVERIFY(report);
+    const auto &[saved, notices, warnings] = *report;
     QVERIFY(!saved);
     QCOMPARE(notices, QStringList());
     QCOMPARE(
