@@ -10,8 +10,8 @@
 // screen needs gives a reason, never a crash or a read out of bounds.
 //
 // decode_game_files is pure and thread-safe; load_game_folder reads files and may
-// block on a slow disk, so a window calls it off the GUI thread, once per folder and
-// episode, and keeps the result for the run (about 200 KB).
+// block on a slow disk, so a window calls it off the GUI thread; cached_game_folder
+// keeps each folder's result for the run (about 180 KB).
 
 #include "score_table.h"
 
@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -116,6 +117,12 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
 // decodes a folder's files. Blocks on the disk: call it off the GUI thread.
 inline constexpr qsizetype max_game_file_size = 1 << 20;
 std::variant<game_graphics, QString> load_game_folder(const QString &folder, game_kind kind);
+
+// load_game_folder once per folder and episode for the run: a folder decoded before
+// (told by its canonical path) is not read again. Thread-safe. Failures are not
+// kept, so that a folder mended meanwhile is read again.
+using shared_graphics = std::shared_ptr<const game_graphics>;
+std::variant<shared_graphics, QString> cached_game_folder(const QString &folder, game_kind kind);
 
 // The decoders' parts, for the tests and the fuzz target.
 
