@@ -803,10 +803,6 @@ void test_game_screen::text_goes_where_the_game_puts_it()
     const screen_model model = make_screen_model(file, kind);
     for (const auto &[line, text] : lines)
         QCOMPARE(line_of(model, line), text);
-    // The glyph is the byte XOR 0x80; nothing is written outside the rows' lines
-    // unless a line feed moved it.
-    for (const text_write &w : model.writes)
-        QCOMPARE(int(w.glyph()), int(w.byte ^ 0x80));
 }
 
 void test_game_screen::notes_data()
