@@ -32,6 +32,7 @@ for help in --help -h; do
     [[ "$(head -n 1 <<<"$out")" == "Usage: quillrank [options] [file]" ]] ||
         fail "$help printed: $out"
     grep -q -- '--version' <<<"$out" || fail "$help does not show --version: $out"
+    grep -q -- '--game-folder <dir>' <<<"$out" || fail "$help does not show --game-folder: $out"
     [[ -z "$err" ]] || fail "$help wrote to stderr: $err"
 done
 
