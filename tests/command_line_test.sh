@@ -2,12 +2,15 @@
 # Runs the built program's --help and --version, and usage errors, with no
 # graphical display at all: no DISPLAY, no WAYLAND_DISPLAY and no QT_QPA_PLATFORM.
 # Each must answer and end by itself, before any display is looked for. Qt's own
-# options are no usage error: they get as far as the display check.
+# options are no usage error: they get as far as the display check. --screen-png
+# draws a score file's screen into a PNG with no display either; with the real
+# episode 1 files in GAMES/keen1-shareware, the picture is compared pixel for pixel
+# with their reference picture by SAME_PIXELS.
 #
-# Usage: command_line_test.sh PROGRAM VERSION
+# Usage: command_line_test.sh PROGRAM VERSION GAMES SAME_PIXELS
 set -euo pipefail
 
-program=$1 version=$2
+program=$1 version=$2 games=$3 same_pixels=$4
 
 source "$(dirname "$0")/script_support.sh"
 require_tools timeout
@@ -29,6 +32,7 @@ for help in --help -h; do
     [[ "$(head -n 1 <<<"$out")" == "Usage: quillrank [options] [file]" ]] ||
         fail "$help printed: $out"
     grep -q -- '--version' <<<"$out" || fail "$help does not show --version: $out"
+    grep -q -- '--game-folder <dir>' <<<"$out" || fail "$help does not show --game-folder: $out"
     [[ -z "$err" ]] || fail "$help wrote to stderr: $err"
 done
 
@@ -64,4 +68,108 @@ run -title Quillrank -name quillrank -nograb -qwindowgeometry=300x200 -platform=
 [[ "$err" == 'quillrank: cannot open a window on the platform "xcb" asked for: DISPLAY is not set. Start Quillrank from a desktop session.' ]] ||
     fail "Qt's options gave: $err"
 
-echo "PASS: --help, --version and usage errors need no display; Qt's options pass"
+# --screen-png: usage errors write nothing.
+picture=$work/screen.png
+usage_error --screen-png "$picture" "$work/SCORES.TXT"
+[[ "$err" == "quillrank: The episode of $work/SCORES.TXT is not known: its name must end in .CK1, .CK2 or .CK3. Try 'quillrank --help'." ]] ||
+    fail "an unknown extension gave: $err"
+usage_error --game-folder "$work" "$work/SCORES.CK1"
+usage_error --screen-png "$picture"
+usage_error --screen-png "$picture" --screen-png "$work/other.png" "$work/SCORES.CK1"
+[[ ! -e "$picture" ]] || fail "a usage error wrote $picture"
+
+# A score file of the tests' own: row 1 a 12-letter name and the largest score,
+# row 2 "caf" and the byte 0xE9 (é), which the game draws as an inverted i.
+scores=$work/SCORES.CK1
+{
+    printf '\xff\xff\xff\x7f'
+    head -c 108 /dev/zero
+    printf 'ABCDEFGHIJKL\0caf\xe9\0\0\0\0\0\0\0\0\0'
+    head -c 66 /dev/zero
+} >"$scores"
+notes="Row 1: the game shows only the last 8 digits of 2147483647: the name covers the first 2.
+Row 2: the game draws é as an inverted i."
+
+# What cannot be read or written: status 1, one line on stderr naming it, nothing on
+# stdout, and nothing written: a picture already there stays as it was, and no
+# half-written or temporary file is left beside it.
+echo "an older picture" >"$work/kept.png"
+cannot() {
+    local expected=$1
+    shift
+    run "$@"
+    ((status == 1)) || fail "'$*' ended with status $status, not 1: $err"
+    [[ -z "$out" ]] || fail "'$*' printed on stdout: $out"
+    [[ "$err" == "$expected" ]] || fail "'$*' wrote '$err', not '$expected'"
+    [[ "$(wc -l <"$work/err")" == 1 ]] || fail "'$*' did not write one line on stderr: $err"
+    [[ "$(<"$work/kept.png")" == "an older picture" ]] || fail "'$*' wrote over kept.png"
+    [[ ! -e "$picture" ]] || fail "'$*' wrote $picture"
+    [[ -z "$(find "$work" -maxdepth 1 -name '*.png?*')" ]] || fail "'$*' left files behind"
+    echo "'$*': $err"
+}
+cannot "quillrank: cannot read $work/NONE.CK1: No such file or directory" \
+    --screen-png "$picture" "$work/NONE.CK1"
+mkdir "$work/FOLDER.CK2"
+cannot "quillrank: cannot read $work/FOLDER.CK2: Is a directory" \
+    --screen-png "$picture" "$work/FOLDER.CK2"
+mkfifo "$work/PIPE.CK3"
+cannot "quillrank: cannot read $work/PIPE.CK3: This is not a regular file." \
+    --screen-png "$picture" "$work/PIPE.CK3"
+cannot "quillrank: EGAHEAD.CK1 is missing from $work" --screen-png "$work/kept.png" "$scores"
+cannot "quillrank: $work/none is not a folder" \
+    --screen-png "$picture" --game-folder "$work/none" "$scores"
+
+real=$games/keen1-shareware
+if [[ ! -f "$real/SCORES.CK1" || ! -f "$real/high-scores-screen.png" ]]; then
+    echo "SKIP: the real episode 1 files are not in $real: --screen-png was not compared with the game's picture"
+    echo "PASS: --help, --version and usage errors need no display; Qt's options pass"
+    exit 0
+fi
+
+# The game's own scores give the game's own picture, pixel for pixel, the same bytes
+# from run to run, and no notes.
+run --screen-png "$picture" "$real/SCORES.CK1"
+((status == 0)) || fail "--screen-png of the real scores ended with status $status: $err"
+[[ -z "$out" && -z "$err" ]] || fail "--screen-png of the real scores printed: $out$err"
+"$same_pixels" "$picture" "$real/high-scores-screen.png" ||
+    fail "--screen-png of the real scores is not the game's picture"
+run --screen-png "$work/again.png" "$real/SCORES.CK1"
+cmp -s "$picture" "$work/again.png" || fail "two runs of --screen-png gave different bytes"
+
+# The notes, one a line, and a picture in place of one already there; the game's
+# files found under their names in lower case, through links.
+mkdir "$work/lower"
+for name in EGAHEAD EGALATCH LEVEL90; do
+    ln -s "$real/$name.CK1" "$work/lower/${name,,}.ck1"
+done
+run --screen-png "$work/kept.png" --game-folder "$work/lower" "$scores"
+((status == 0)) || fail "--screen-png with --game-folder ended with status $status: $err"
+[[ "$out" == "$notes" ]] || fail "--screen-png printed '$out', not '$notes'"
+[[ -z "$err" ]] || fail "--screen-png wrote to stderr: $err"
+"$same_pixels" "$work/kept.png" "$picture" 2>/dev/null &&
+    fail "the tests' scores drew the same picture as the game's"
+head -c 8 "$work/kept.png" | cmp -s - <(printf '\x89PNG\r\n\x1a\n') ||
+    fail "--screen-png did not write a PNG over kept.png"
+rm "$picture"
+echo "an older picture" >"$work/kept.png"
+
+# A game file missing or not a regular file is named.
+rm "$work/lower/egalatch.ck1"
+cannot "quillrank: EGALATCH.CK1 is missing from $work/lower" \
+    --screen-png "$picture" --game-folder "$work/lower" "$scores"
+mkfifo "$work/lower/EGALATCH.CK1"
+cannot "quillrank: EGALATCH.CK1 cannot be read: This is not a regular file." \
+    --screen-png "$picture" --game-folder "$work/lower" "$scores"
+# The picture's own place: a folder, a missing folder, or the score file itself.
+cannot "quillrank: cannot write $work: Is a directory" --screen-png "$work" --game-folder "$real" "$scores"
+cannot "quillrank: cannot write $work/none/screen.png: No such file or directory" \
+    --screen-png "$work/none/screen.png" --game-folder "$real" "$scores"
+cannot "quillrank: cannot write /dev/full: This is not a regular file." \
+    --screen-png /dev/full --game-folder "$real" "$scores"
+[[ -c /dev/full ]] || fail "--screen-png replaced /dev/full"
+cp "$scores" "$work/copy.CK1"
+cannot "quillrank: cannot write $work/copy.CK1: This is the score file itself." \
+    --screen-png "$work/copy.CK1" --game-folder "$real" "$work/copy.CK1"
+cmp -s "$scores" "$work/copy.CK1" || fail "--screen-png wrote over the score file"
+
+echo "PASS: --help, --version, usage errors and --screen-png need no display; Qt's options pass; --screen-png draws the game's picture"

@@ -75,6 +75,8 @@ private slots:
 
     void parse_command_line_data();
     void parse_command_line();
+    void screen_png_options_data();
+    void screen_png_options();
     void qt_is_handed_only_its_own_options_data();
     void qt_is_handed_only_its_own_options();
     void file_names_not_utf8_are_refused_data();
@@ -1155,6 +1157,133 @@ void test_paths::parse_command_line()
     QCOMPARE(command.err, err);
 }
 
+void test_paths::screen_png_options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status"); // -1: the program runs
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("screen_png"); // empty: not asked for
+    QTest::addColumn<QString>("game_folder");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("without it") << QStringList{"a.CK1"} << -1 << "a.CK1"
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("the picture of a file")
+        << QStringList{"--screen-png", "out.png", "SCORES.CK1"} << -1 << "SCORES.CK1"
+        << "out.png"
+        << ""
+        << "";
+    QTest::newRow("the file first, any letter case")
+        << QStringList{"/g/scores.ck2", "--screen-png", "/p/out.png"} << -1 << "/g/scores.ck2"
+        << "/p/out.png"
+        << ""
+        << "";
+    QTest::newRow("with a game folder, with =")
+        << QStringList{"--screen-png=out.png", "--game-folder=/games/keen", "S.CK3"} << -1
+        << "S.CK3"
+        << "out.png"
+        << "/games/keen"
+        << "";
+    QTest::newRow("one dash, among Qt's options")
+        << QStringList{"-platform", "xcb", "-screen-png", "o.png", "-game-folder", "g", "a.CK1"}
+        << -1 << "a.CK1"
+        << "o.png"
+        << "g"
+        << "";
+    // The values are no files, even when they look like score files.
+    QTest::newRow("a value named like a score file")
+        << QStringList{"--screen-png", "x.CK1", "--game-folder", "y.CK2", "a.CK3"} << -1 << "a.CK3"
+        << "x.CK1"
+        << "y.CK2"
+        << "";
+    QTest::newRow("the file after --")
+        << QStringList{"--screen-png", "o.png", "--", "-odd.CK1"} << -1 << "-odd.CK1"
+        << "o.png"
+        << ""
+        << "";
+    QTest::newRow("no file") << QStringList{"--screen-png", "o.png"} << 2 << ""
+                             << ""
+                             << ""
+                             << "quillrank: '--screen-png' needs a score file. Try 'quillrank "
+                                "--help'.\n";
+    QTest::newRow("no episode in the name")
+        << QStringList{"--screen-png", "o.png", "SCORES.CK4"} << 2 << ""
+        << ""
+        << ""
+        << "quillrank: The episode of SCORES.CK4 is not known: its name must end in .CK1, .CK2 "
+           "or .CK3. Try 'quillrank --help'.\n";
+    QTest::newRow("a game folder alone")
+        << QStringList{"--game-folder", "/g", "a.CK1"} << 2 << ""
+        << ""
+        << ""
+        << "quillrank: '--game-folder' goes with '--screen-png'. Try 'quillrank --help'.\n";
+    QTest::newRow("two pictures")
+        << QStringList{"--screen-png", "a.png", "--screen-png=b.png", "a.CK1"} << 2 << ""
+        << ""
+        << ""
+        << "quillrank: '--screen-png' given 2 times; give it once. Try 'quillrank --help'.\n";
+    QTest::newRow("two game folders")
+        << QStringList{"--screen-png",  "a.png", "--game-folder", "/g",
+                       "--game-folder", "/h",    "a.CK1"}
+        << 2 << ""
+        << ""
+        << ""
+        << "quillrank: '--game-folder' given 2 times; give it once. Try 'quillrank --help'.\n";
+    QTest::newRow("an empty picture name")
+        << QStringList{"--screen-png=", "a.CK1"} << 2 << ""
+        << ""
+        << ""
+        << "quillrank: '--screen-png' needs a path. Try 'quillrank --help'.\n";
+    QTest::newRow("no value")
+        << QStringList{"a.CK1", "--screen-png"} << 2 << ""
+        << ""
+        << ""
+        << "quillrank: Missing value after '--screen-png'. Try 'quillrank --help'.\n";
+    QTest::newRow("two files")
+        << QStringList{"--screen-png", "o.png", "a.CK1", "b.CK1"} << 2 << ""
+        << ""
+        << ""
+        << "quillrank: 2 files given; give at most one. Try 'quillrank --help'.\n";
+    QTest::newRow("a picture name holding U+0000")
+        << QStringList{"--screen-png", QStringLiteral("o") + QChar(u'\0') + QStringLiteral(".png"),
+                       "a.CK1"}
+        << 2 << ""
+        << ""
+        << ""
+        << "quillrank: cannot write o\\x00.png: The path contains a character that no file name "
+           "can hold.\n";
+    QTest::newRow("a game folder holding U+0000")
+        << QStringList{"--screen-png", "o.png",
+                       QStringLiteral("--game-folder=/g") + QChar(u'\0') + QStringLiteral("h"),
+                       "a.CK1"}
+        << 2 << ""
+        << ""
+        << ""
+        << "quillrank: cannot open /g\\x00h: The path contains a character that no file name "
+           "can hold.\n";
+}
+
+void test_paths::screen_png_options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, file);
+    QFETCH(QString, screen_png);
+    QFETCH(QString, game_folder);
+    QFETCH(QString, err);
+    const command_line command =
+        quillrank::parse_command_line(QStringList{"quillrank"} + arguments);
+    QCOMPARE(command.err, err);
+    QCOMPARE(command.exit_status.value_or(-1), status);
+    QCOMPARE(command.out, QString());
+    QCOMPARE(command.file.value_or(QString()), file);
+    QCOMPARE(command.screen_png.value_or(QString()), screen_png);
+    QCOMPARE(command.screen_png.has_value(), !screen_png.isEmpty());
+    QCOMPARE(command.game_folder.value_or(QString()), game_folder);
+    QCOMPARE(command.game_folder.has_value(), !game_folder.isEmpty());
+}
+
 void test_paths::qt_is_handed_only_its_own_options_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1170,6 +1299,10 @@ void test_paths::qt_is_handed_only_its_own_options_data()
     QTest::newRow("one dash, in their order")
         << QStringList{"--title", "T", "a.CK1", "-nograb", "--reverse"}
         << QStringList{"-title", "T", "-nograb", "-reverse"};
+    QTest::newRow("not the picture's options")
+        << QStringList{"--screen-png",          "-reverse", "-style", "fusion",
+                       "--game-folder=-nograb", "a.CK1"}
+        << QStringList{"-style", "fusion"};
 }
 
 void test_paths::qt_is_handed_only_its_own_options()
@@ -1214,6 +1347,16 @@ void test_paths::file_names_not_utf8_are_refused_data()
     QTest::newRow("in a value for Qt")
         << QByteArrayList{"-qwindowtitle", "\xff", "a.CK1"} << "a.CK1"
         << "";
+    QTest::newRow("the picture's name")
+        << QByteArrayList{"--screen-png", "o\xff.png", "a.CK1"} << ""
+        << "quillrank: cannot write o\\xFF.png: its name is not valid UTF-8\n";
+    QTest::newRow("the game folder's name, after =")
+        << QByteArrayList{"--screen-png", "o.png", "--game-folder=/g\xfe", "a.CK1"} << ""
+        << "quillrank: cannot open /g\\xFE: its name is not valid UTF-8\n";
+    QTest::newRow("UTF-8 in both") << QByteArrayList{"--screen-png=caf\xc3\xa9.png",
+                                                     "--game-folder", "/jeux/caf\xc3\xa9", "a.CK1"}
+                                   << "a.CK1"
+                                   << "";
 }
 
 void test_paths::file_names_not_utf8_are_refused()

@@ -359,4 +359,17 @@ bool save_scores(const score_table &table, const QString &path, game_kind kind,
     return save_from(table, path, kind, parts, notes, nullptr);
 }
 
+std::variant<QByteArray, QString> read_score_bytes(const QString &path, game_kind kind)
+{
+    if (!path_is_nameable(path))
+        return unnameable_path_text;
+    QByteArray bytes(qsizetype(layout::file_length(kind)), '\0');
+    QString reason;
+    const qsizetype got = read_start(path, bytes, reason);
+    if (got < 0)
+        return reason;
+    bytes.truncate(got);
+    return bytes;
+}
+
 } // namespace quillrank

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 namespace quillrank {
 
@@ -59,6 +60,10 @@ bool file_exists(const QString &path);
 bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes,
                  known_file &file);
 bool load_scores(score_table &table, const QString &path, game_kind kind, notifier &notes);
+
+// The bytes of the regular file at path, as many as a score file of the kind holds
+// at most, or the reason they cannot be read (a path no file can have among them).
+std::variant<QByteArray, QString> read_score_bytes(const QString &path, game_kind kind);
 
 // Replaces the file at path with the table written as the given kind (the parts
 // are read for episode 1 only), then shows "Data saved!" and remembers the file

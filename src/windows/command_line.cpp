@@ -110,6 +110,35 @@ command_line failure(const QString &err)
     return result;
 }
 
+// Why --screen-png and --game-folder cannot be used as given, if they cannot.
+std::optional<QString> screen_png_refusal(const QCommandLineParser &parser,
+                                          const QCommandLineOption &screen_png,
+                                          const QCommandLineOption &game_folder,
+                                          const std::optional<QString> &file)
+{
+    for (const QCommandLineOption *option : {&screen_png, &game_folder}) {
+        const QStringList values = parser.values(*option);
+        const QString name = QStringLiteral("--") + option->names().first();
+        if (values.size() > 1)
+            return usage_error(
+                QStringLiteral("'%1' given %2 times; give it once.").arg(name).arg(values.size()));
+        if (values.size() == 1 && values.first().isEmpty())
+            return usage_error(QStringLiteral("'%1' needs a path.").arg(name));
+    }
+    if (!parser.isSet(screen_png)) {
+        if (parser.isSet(game_folder))
+            return usage_error(QStringLiteral("'--game-folder' goes with '--screen-png'."));
+        return std::nullopt;
+    }
+    if (!file)
+        return usage_error(QStringLiteral("'--screen-png' needs a score file."));
+    if (!choice_of_file_name(*file))
+        return usage_error(QStringLiteral("The episode of %1 is not known: its name must end in "
+                                          ".CK1, .CK2 or .CK3.")
+                               .arg(shown_name(file->toUtf8())));
+    return std::nullopt;
+}
+
 // bytes, when given, are the arguments as the system handed them over.
 command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
 {
@@ -122,8 +151,22 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
                                   QStringLiteral("Shows this help and ends."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the version and ends."));
+    const QCommandLineOption screen_png(
+        QStringLiteral("screen-png"),
+        QStringLiteral("Draws the file's HIGH SCORES screen as the game shows it into the PNG "
+                       "picture <out.png>, with no display, and prints one line for each place "
+                       "where the game shows the file otherwise than the editors do. The file's "
+                       "name tells the episode: it must end in .CK1, .CK2 or .CK3."),
+        QStringLiteral("out.png"));
+    const QCommandLineOption game_folder(
+        QStringLiteral("game-folder"),
+        QStringLiteral("With --screen-png: the folder that holds the game's EGAHEAD, EGALATCH "
+                       "and LEVEL90 files of the episode; without it, the score file's folder."),
+        QStringLiteral("dir"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(screen_png);
+    parser.addOption(game_folder);
     for (const qt_option &qt : qt_options) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
         if (qt.takes_value)
@@ -135,7 +178,7 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
         QStringLiteral("file"),
         QStringLiteral("A score file to open. One whose name ends in .CK1, .CK2 or .CK3 is "
                        "loaded into that episode's editor; any other path is put in the load "
-                       "window."),
+                       "window. With --screen-png, the score file whose screen is drawn."),
         QStringLiteral("[file]"));
 
     if (!parser.parse(arguments))
@@ -145,8 +188,10 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
         result.exit_status = 0;
         // The parser names the program from the application, which does not exist yet.
         const QString text = parser.helpText();
-        result.out =
-            QStringLiteral("Usage: quillrank [options] [file]") + text.mid(text.indexOf(u'\n'));
+        result.out = QStringLiteral("Usage: quillrank [options] [file]\n"
+                                    "       quillrank --screen-png <out.png> [--game-folder "
+                                    "<dir>] <file>") +
+                     text.mid(text.indexOf(u'\n'));
         return result;
     }
     if (parser.isSet(version)) {
@@ -160,6 +205,9 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
     // read the '=' form of most of them: each value goes in an argument of its own.
     result.qt_arguments << arguments.value(0);
     QList<qsizetype> files;
+    // Where the values of --screen-png and --game-folder are: the argument, and the
+    // value's start in it.
+    std::optional<std::pair<qsizetype, qsizetype>> out_at, folder_at;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == QLatin1StringView("--")) {
@@ -167,9 +215,17 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
                 files << i;
             break;
         }
-        const qt_option *option = argument.size() > 1 && argument.startsWith(u'-')
-                                      ? qt_option_named(option_word(argument))
-                                      : nullptr;
+        const QStringView word = argument.size() > 1 && argument.startsWith(u'-')
+                                     ? option_word(argument)
+                                     : QStringView();
+        if (word == u"screen-png" || word == u"game-folder") {
+            // The parser has taken its value, after '=' or in the next argument.
+            const qsizetype equals = argument.indexOf(u'=');
+            const auto at = equals >= 0 ? std::pair(i, equals + 1) : std::pair(++i, qsizetype(0));
+            (word == u"screen-png" ? out_at : folder_at) = at;
+            continue;
+        }
+        const qt_option *option = word.isEmpty() ? nullptr : qt_option_named(word);
         if (!option) {
             files << i;
             continue;
@@ -200,6 +256,27 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
             return failure(QStringLiteral("quillrank: cannot open %1: %2\n")
                                .arg(shown_name(arguments[at].toUtf8()), unnameable_path_text));
         result.file = arguments[at];
+    }
+    if (const auto refused = screen_png_refusal(parser, screen_png, game_folder, result.file))
+        return failure(*refused);
+    // The picture's and the folder's names, as the file's above.
+    for (const auto &[value_at, verb] : {std::pair(out_at, QStringLiteral("write")),
+                                         std::pair(folder_at, QStringLiteral("open"))}) {
+        if (!value_at)
+            continue;
+        const auto [at, start] = *value_at;
+        const QString value = arguments[at].mid(start);
+        if (at < bytes.size() && !is_utf8(bytes[at]))
+            return failure(QStringLiteral("quillrank: cannot %1 %2: its name is not valid UTF-8\n")
+                               .arg(verb, shown_name(bytes[at].mid(start))));
+        if (!path_is_nameable(value))
+            return failure(QStringLiteral("quillrank: cannot %1 %2: %3\n")
+                               .arg(verb, shown_name(value.toUtf8()), unnameable_path_text));
+    }
+    if (parser.isSet(screen_png)) {
+        result.screen_png = parser.value(screen_png);
+        if (parser.isSet(game_folder))
+            result.game_folder = parser.value(game_folder);
     }
     return result;
 }
@@ -240,6 +317,11 @@ argument_vector::argument_vector(const QStringList &arguments)
         pointers_.push_back(argument.data());
     pointers_.push_back(nullptr);
     argc_ = int(bytes_.size());
+}
+
+QString shown_on_one_line(QByteArrayView bytes)
+{
+    return shown_name(bytes);
 }
 
 std::optional<int> choice_of_file_name(const QString &path)

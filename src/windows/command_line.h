@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,10 @@ namespace quillrank {
 struct command_line {
     std::optional<int> exit_status;
     std::optional<QString> file;
+    // --screen-png OUT: draw the file's HIGH SCORES screen into OUT, with no display,
+    // from the game's files in --game-folder or else the file's folder.
+    std::optional<QString> screen_png;
+    std::optional<QString> game_folder;
     // What QApplication is handed: the program and Qt's own options, each value in an
     // argument of its own, as every part of Qt reads them. Never the file, nor
     // anything after "--".
@@ -23,7 +28,8 @@ struct command_line {
     QString err; // for standard error
 };
 
-// Reads `quillrank [FILE]`, --help and --version. The first argument is the program.
+// Reads `quillrank [FILE]`, `quillrank --screen-png OUT [--game-folder DIR] FILE`,
+// --help and --version. The first argument is the program.
 // Qt's own options (-platform, -style, -title, ..., as `-opt value` or `-opt=value`)
 // are accepted for the application to take. After "--" every argument is a file.
 // A usage error gets one line and status 2.
@@ -58,5 +64,9 @@ private:
 // The episode choice a file's name points to by its extension: 0, 1 or 2 for .CK1,
 // .CK2 and .CK3 in any letter case; none for any other name.
 std::optional<int> choice_of_file_name(const QString &path);
+
+// Text as a message shows it on one line: each byte that is not part of a UTF-8
+// character, and each control character, written \xHH as a shell's $'...' writes it.
+QString shown_on_one_line(QByteArrayView bytes);
 
 } // namespace quillrank

@@ -1,0 +1,90 @@
+#include "screen_png.h"
+
+#include "command_line.h"
+#include "game_files.h"
+#include "game_screen.h"
+#include "screen_model.h"
+#include "stuff_module.h"
+#include "system_calls.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace quillrank {
+
+namespace {
+
+// Qt takes a path that starts with ':' for one of its built-in resources; the user
+// means the file of that name in the working folder.
+QString literal_path(const QString &path)
+{
+    return path.startsWith(u':') ? QStringLiteral("./") + path : path;
+}
+
+screen_png_run failed(const QString &what)
+{
+    return {1, {}, QStringLiteral("quillrank: ") + shown_on_one_line(what.toUtf8()) + u'\n'};
+}
+
+// Why the picture cannot go to `out`, if it cannot: a folder, pipe or device there
+// is no picture's place, and the score file itself is not to be written over.
+std::optional<QString> refused_out(const QString &out, const QString &file)
+{
+    const QFileInfo target(out);
+    if (!target.exists())
+        return std::nullopt;
+    if (!target.isFile())
+        return not_a_file_reason(target.isDir());
+    if (target.canonicalFilePath() == QFileInfo(file).canonicalFilePath())
+        return QStringLiteral("This is the score file itself.");
+    return std::nullopt;
+}
+
+// Writes the whole picture or nothing: QSaveFile puts it in place only once complete.
+std::optional<QString> write_png(const QImage &picture, const QString &out)
+{
+    QSaveFile save(out);
+    if (!save.open(QIODevice::WriteOnly))
+        return save.errorString();
+    QImageWriter writer(&save, "png");
+    if (!writer.write(picture)) {
+        save.cancelWriting();
+        return writer.errorString();
+    }
+    if (!save.commit())
+        return save.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+screen_png_run write_screen_png(const QString &file, const QString &out,
+                                const std::optional<QString> &game_folder)
+{
+    const game_kind kind = game_kind(*choice_of_file_name(file));
+    const QString score_path = literal_path(file);
+    auto bytes = read_score_bytes(score_path, kind);
+    if (const auto *reason = std::get_if<QString>(&bytes))
+        return failed(QStringLiteral("cannot read %1: %2").arg(file, *reason));
+
+    const QString folder = literal_path(game_folder.value_or(QFileInfo(score_path).absolutePath()));
+    auto graphics = load_game_folder(folder, kind);
+    if (const auto *reason = std::get_if<QString>(&graphics))
+        return failed(*reason);
+
+    const QString out_path = literal_path(out);
+    if (const auto refused = refused_out(out_path, score_path))
+        return failed(QStringLiteral("cannot write %1: %2").arg(out, *refused));
+    const screen_model model = make_screen_model(std::get<QByteArray>(bytes), kind);
+    if (const auto reason =
+            write_png(draw_high_scores(std::get<game_graphics>(graphics), model), out_path))
+        return failed(QStringLiteral("cannot write %1: %2").arg(out, *reason));
+
+    screen_png_run run;
+    for (const QString &note : screen_notes(model))
+        run.out += note + u'\n';
+    return run;
+}
+
+} // namespace quillrank
