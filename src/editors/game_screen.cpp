@@ -1,0 +1,96 @@
+#include "game_screen.h"
+
+#include <algorithm>
+
+namespace quillrank {
+
+namespace {
+
+struct placed_picture {
+    const QString &name;
+    int x;
+    int y;
+};
+
+std::vector<placed_picture> pictures_of(game_kind kind)
+{
+    const bool k3 = kind == game_kind::k3;
+    std::vector<placed_picture> placed = {
+        {highscores_picture, 88, 7},
+        {name_picture, k3 ? 80 : 40, 44},
+        {score_picture, k3 ? 192 : 152, 44},
+    };
+    if (kind == game_kind::k1)
+        placed.push_back({parts_picture, 232, 44});
+    if (kind == game_kind::k2)
+        placed.push_back({saved_picture, 232, 40});
+    return placed;
+}
+
+// Copies a block of colour indices to the screen at (x, y), cut at its edges.
+void put(QImage &screen, const std::uint8_t *pixels, int width, int height, int x, int y)
+{
+    const int left = std::max(0, -x);
+    const int right = std::min(width, screen_width - x);
+    if (left >= right)
+        return;
+    for (int row = std::max(0, -y); row < height && y + row < screen_height; ++row) {
+        uchar *line = screen.scanLine(y + row);
+        std::copy(pixels + row * width + left, pixels + row * width + right, line + x + left);
+    }
+}
+
+} // namespace
+
+const QList<QRgb> &ega_palette()
+{
+    static const QList<QRgb> palette = {
+        qRgb(0x00, 0x00, 0x00), qRgb(0x00, 0x00, 0xAA), qRgb(0x00, 0xAA, 0x00),
+        qRgb(0x00, 0xAA, 0xAA), qRgb(0xAA, 0x00, 0x00), qRgb(0xAA, 0x00, 0xAA),
+        qRgb(0xAA, 0x55, 0x00), qRgb(0xAA, 0xAA, 0xAA), qRgb(0x55, 0x55, 0x55),
+        qRgb(0x55, 0x55, 0xFF), qRgb(0x55, 0xFF, 0x55), qRgb(0x55, 0xFF, 0xFF),
+        qRgb(0xFF, 0x55, 0x55), qRgb(0xFF, 0x55, 0xFF), qRgb(0xFF, 0xFF, 0x55),
+        qRgb(0xFF, 0xFF, 0xFF)};
+    return palette;
+}
+
+QImage draw_high_scores(const game_graphics &graphics, const screen_model &model)
+{
+    QImage screen(screen_width, screen_height, QImage::Format_Indexed8);
+    screen.setColorTable(ega_palette());
+    screen.fill(0);
+
+    for (int ty = 0; ty < background_rows; ++ty) {
+        for (int tx = 0; tx < background_columns; ++tx) {
+            int tile = graphics.background[std::size_t(ty * background_columns + tx)];
+            // Rows 0–6 of the table stand on map rows 6–12, screen tile rows 4–10.
+            const int row = ty + background_first_row - 6;
+            if (graphics.kind == game_kind::k1 && row >= 0 && row < row_count) {
+                for (int p = 0; p < part_count; ++p) {
+                    if (tx == parts_tiles[p].column && model.shows_part(row, part(p)))
+                        tile = parts_tiles[p].first_tile + row % 4;
+                }
+            }
+            if (tile < graphics.tile_count)
+                put(screen, graphics.tile(tile), 16, 16, 16 * tx, 16 * ty);
+        }
+    }
+    for (const placed_picture &placed : pictures_of(graphics.kind)) {
+        const auto found = graphics.pictures.find(placed.name);
+        if (found == graphics.pictures.end())
+            continue; // only the episode 2 one may be missing
+        const ega_picture &picture = found->second;
+        put(screen, picture.pixels.data(), picture.width, picture.height, placed.x, placed.y);
+    }
+    if (graphics.font.size() == 256 * 64) {
+        for (int line = 0; line < screen_lines; ++line) {
+            for (int column = 0; column < screen_columns; ++column) {
+                if (const text_write *w = model.shown_at(column, line))
+                    put(screen, graphics.glyph(w->glyph()), 8, 8, 8 * column, 8 * line);
+            }
+        }
+    }
+    return screen;
+}
+
+} // namespace quillrank

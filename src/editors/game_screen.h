@@ -1,0 +1,24 @@
+#pragma once
+
+// game_screen: the game's HIGH SCORES screen as a picture, drawn from the game's own
+// graphics (game_files.h) and a score file's screen model (screen_model.h).
+
+#include "game_files.h"
+#include "screen_model.h"
+
+#include <QImage>
+#include <QList>
+#include <QRgb>
+
+namespace quillrank {
+
+// The 16 colours as the game sets them, index 0–15.
+const QList<QRgb> &ega_palette();
+
+// The screen as the game draws it, 320 × 200, Format_Indexed8 in ega_palette():
+// the background tiles, in episode 1 the part tiles of the rows whose slot is
+// non-zero, the pictures, then the model's text. The pictures are the graphics'
+// episode's, the text is the model's: both should be of the same episode.
+QImage draw_high_scores(const game_graphics &graphics, const screen_model &model);
+
+} // namespace quillrank

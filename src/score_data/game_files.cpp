@@ -1,0 +1,483 @@
+#include "game_files.h"
+
+#include "system_calls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quillrank {
+
+namespace {
+
+// Version 1.31's header: 48 bytes, the picture table right after it.
+constexpr qsizetype header_size = 48;
+constexpr qsizetype picture_entry_size = 16;
+constexpr int font_characters = 256;
+constexpr qsizetype font_bytes = 8;  // per character and plane
+constexpr qsizetype tile_bytes = 32; // per tile and plane
+// The EGA holds 64 KB per plane; no latch is larger.
+constexpr std::uint32_t max_plane_size = 65536;
+constexpr std::uint16_t compressed_flag = 2;
+constexpr qsizetype lzw_head_size = 6;
+constexpr int first_lzw_width = 9;
+constexpr int max_lzw_width = 12;
+constexpr unsigned lzw_error_code = 256;
+constexpr unsigned lzw_end_code = 257;
+constexpr unsigned lzw_first_free = 258;
+constexpr qsizetype level_head_size = 4;
+constexpr std::uint16_t run_mark = 0xFEFE;
+constexpr qsizetype map_header_words = 16;
+// Far more than the largest map of the games (about 8 KB).
+constexpr std::uint32_t max_level_size = 1 << 20;
+
+std::uint16_t u16(QByteArrayView bytes, qsizetype at)
+{
+    return std::uint16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
+}
+
+std::uint32_t u32(QByteArrayView bytes, qsizetype at)
+{
+    return std::uint32_t(u16(bytes, at)) | std::uint32_t(u16(bytes, at + 2)) << 16;
+}
+
+QString ends_early(const QString &file)
+{
+    return file + QStringLiteral(" ends early");
+}
+
+QString damaged(const QString &file, const QString &why)
+{
+    return file + QStringLiteral(" is damaged: ") + why;
+}
+
+QString unknown_release(const QString &file)
+{
+    return file + QStringLiteral(" is not a release this version knows");
+}
+
+// The colour index of one pixel of the latch: bit k from plane k. `at` is the byte
+// in each plane, `bit` the pixel's place in it from the left.
+std::uint8_t latch_pixel(const QByteArray &latch, qsizetype plane_size, qsizetype at, int bit)
+{
+    std::uint8_t index = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+        const auto byte = std::uint8_t(latch[plane * plane_size + at]);
+        index |= std::uint8_t(((byte >> (7 - bit)) & 1) << plane);
+    }
+    return index;
+}
+
+// Width-bytes × height pixels of the latch from `at`, row by row.
+std::vector<std::uint8_t> latch_pixels(const QByteArray &latch, qsizetype plane_size, qsizetype at,
+                                       int width_bytes, int height)
+{
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(std::size_t(width_bytes) * 8 * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width_bytes * 8; ++x)
+            pixels.push_back(latch_pixel(latch, plane_size, at + y * width_bytes + x / 8, x % 8));
+    }
+    return pixels;
+}
+
+struct picture_entry {
+    int width_bytes = 0;
+    int height = 0;
+    std::uint32_t offset = 0;
+};
+
+// The first entry of the picture table of that name (8 bytes, zero-padded).
+std::optional<picture_entry> find_picture(QByteArrayView head, int count, const QString &name)
+{
+    const QByteArray wanted = name.toLatin1();
+    for (int i = 0; i < count; ++i) {
+        const qsizetype at = header_size + i * picture_entry_size;
+        QByteArrayView stored = head.sliced(at + 8, 8);
+        const qsizetype zero = stored.indexOf('\0');
+        if (zero >= 0)
+            stored = stored.first(zero);
+        if (stored == wanted)
+            return picture_entry{u16(head, at), u16(head, at + 2), u32(head, at + 4)};
+    }
+    return std::nullopt;
+}
+
+// Reads a whole regular file of at most max_game_file_size bytes.
+std::variant<QByteArray, QString> read_game_file(const QString &path, const QString &name)
+{
+    const auto cannot_read = [&](const QString &why) {
+        return name + QStringLiteral(" cannot be read: ") + why;
+    };
+    const QString too_large = name + QStringLiteral(" is too large to be the game's");
+    QByteArray bytes;
+#ifdef Q_OS_UNIX
+    // O_NONBLOCK: a pipe put in the file's place must not hold the reader up.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd =
+        retry([&] { return ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+    if (fd < 0)
+        return cannot_read(system_reason(errno));
+    struct stat opened {};
+    const int status = ::fstat(fd, &opened);
+    if (status != 0 || !S_ISREG(opened.st_mode)) {
+        const QString why = cannot_read(status != 0 ? system_reason(errno)
+                                                    : not_a_file_reason(S_ISDIR(opened.st_mode)));
+        ::close(fd);
+        return why;
+    }
+    if (opened.st_size > max_game_file_size) {
+        ::close(fd);
+        return too_large;
+    }
+    // One byte more than allowed tells a file that grew meanwhile.
+    bytes.resize(max_game_file_size + 1);
+    qsizetype done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = retry(
+            [&] { return ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done)); });
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    ::close(fd);
+    if (error != 0)
+        return cannot_read(system_reason(error));
+    bytes.truncate(done);
+#else
+    QFile file(path.startsWith(u':') ? QStringLiteral("./") + path : path);
+    if (!file.open(QIODevice::ReadOnly))
+        return cannot_read(file.errorString());
+    if (file.isSequential())
+        return cannot_read(not_regular_text);
+    bytes = file.read(max_game_file_size + 1);
+    if (file.error() != QFileDevice::NoError)
+        return cannot_read(file.errorString());
+#endif
+    if (bytes.size() > max_game_file_size)
+        return too_large;
+    return bytes;
+}
+
+} // namespace
+
+QString game_file_name(game_file file, game_kind kind)
+{
+    static const std::array<QString, 3> stems = {
+        QStringLiteral("EGAHEAD.CK"), QStringLiteral("EGALATCH.CK"), QStringLiteral("LEVEL90.CK")};
+    const int episode = kind == game_kind::k1 ? 1 : kind == game_kind::k2 ? 2 : 3;
+    return stems[std::size_t(file)] + QString::number(episode);
+}
+
+std::variant<game_file_paths, QString> find_game_files(const QString &folder, game_kind kind)
+{
+    if (!QFileInfo(folder).isDir())
+        return folder + QStringLiteral(" is not a folder");
+    const QDir dir(folder);
+    // System: links that lead nowhere and special files count as there, so that
+    // reading them says what is wrong instead of "missing".
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    std::array<QString, 3> paths;
+    for (const game_file file : {game_file::egahead, game_file::egalatch, game_file::level90}) {
+        const QString wanted = game_file_name(file, kind);
+        QString found;
+        for (const QString &entry : entries) {
+            if (entry == wanted) {
+                found = entry;
+                break;
+            }
+            if (found.isEmpty() && entry.compare(wanted, Qt::CaseInsensitive) == 0)
+                found = entry;
+        }
+        if (found.isEmpty())
+            return wanted + QStringLiteral(" is missing from ") + folder;
+        paths[std::size_t(file)] = dir.filePath(found);
+    }
+    return game_file_paths{paths[0], paths[1], paths[2]};
+}
+
+std::variant<QByteArray, QString> unpack_lzw(QByteArrayView codes, qsizetype size,
+                                             int largest_width, const QString &file)
+{
+    const unsigned limit = (1u << largest_width) - 1; // the dictionary stays below it
+    std::vector<std::uint16_t> prefix(limit);
+    std::vector<std::uint8_t> last(limit);
+    std::vector<std::uint8_t> first(limit);
+    std::vector<std::uint32_t> length(limit);
+    for (unsigned c = 0; c < 256; ++c) {
+        last[c] = first[c] = std::uint8_t(c);
+        length[c] = 1;
+    }
+
+    QByteArray out(size, Qt::Uninitialized);
+    qsizetype written = 0;
+    const qsizetype total_bits = codes.size() * 8;
+    qsizetype bit = 0;
+    int width = first_lzw_width;
+    unsigned next = lzw_first_free;
+    std::optional<unsigned> previous;
+    while (bit + width <= total_bits) {
+        unsigned code = 0;
+        for (int i = 0; i < width; ++i, ++bit) {
+            const auto byte = std::uint8_t(codes[bit / 8]);
+            code = code << 1 | ((byte >> (7 - bit % 8)) & 1u);
+        }
+        if (code == lzw_end_code)
+            break;
+        if (code == lzw_error_code)
+            return damaged(file, QStringLiteral("it holds the code that marks an error"));
+        const bool defined = code < 256 || (code >= lzw_first_free && code < next);
+        // A code just being defined: the previous string and its own first byte.
+        const bool being_defined = code == next && previous && next < limit;
+        if (!defined && !being_defined)
+            return damaged(file, QStringLiteral("it holds a code that is not yet defined"));
+        if (previous && next < limit) {
+            prefix[next] = std::uint16_t(*previous);
+            first[next] = first[*previous];
+            last[next] = being_defined ? first[*previous] : first[code];
+            length[next] = length[*previous] + 1;
+            ++next;
+            if (next == (1u << width) - 1 && width < largest_width)
+                ++width;
+        }
+        if (length[code] > size - written)
+            return damaged(file, QStringLiteral("it unpacks to more than it says"));
+        // Each entry's prefix is an earlier code, so this walk ends.
+        qsizetype at = written + length[code];
+        for (unsigned c = code;; c = prefix[c]) {
+            out[--at] = char(last[c]);
+            if (c < 256)
+                break;
+        }
+        written += length[code];
+        previous = code;
+    }
+    if (written < size)
+        return ends_early(file);
+    return out;
+}
+
+std::variant<QByteArray, QString> unpack_runs(QByteArrayView words, qsizetype size,
+                                              const QString &file)
+{
+    QByteArray out;
+    out.reserve(size);
+    qsizetype at = 0;
+    const auto append = [&out](std::uint16_t word, qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i) {
+            out.append(char(word & 0xFF));
+            out.append(char(word >> 8));
+        }
+    };
+    while (out.size() < size) {
+        if (at + 2 > words.size())
+            return ends_early(file);
+        const std::uint16_t word = u16(words, at);
+        at += 2;
+        qsizetype count = 1;
+        std::uint16_t value = word;
+        if (word == run_mark) {
+            if (at + 4 > words.size())
+                return ends_early(file);
+            count = u16(words, at);
+            value = u16(words, at + 2);
+            at += 4;
+        }
+        if (2 * count > size - out.size())
+            return damaged(file, QStringLiteral("a run goes past the size it gives"));
+        append(value, count);
+    }
+    return out;
+}
+
+std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
+                                                       QByteArrayView egalatch,
+                                                       QByteArrayView level90, game_kind kind)
+{
+    const QString head_name = game_file_name(game_file::egahead, kind);
+    const QString latch_name = game_file_name(game_file::egalatch, kind);
+    const QString level_name = game_file_name(game_file::level90, kind);
+
+    // The header.
+    if (egahead.size() < header_size)
+        return ends_early(head_name);
+    const std::uint32_t plane_size = u32(egahead, 0);
+    const std::uint32_t picture_table = u32(egahead, 8);
+    const std::uint16_t font_count = u16(egahead, 16);
+    const std::uint32_t font_at = u32(egahead, 18);
+    const std::uint16_t tile_count = u16(egahead, 28);
+    const std::uint32_t tiles_at = u32(egahead, 30);
+    const std::uint16_t picture_count = u16(egahead, 34);
+    const std::uint32_t pictures_at = u32(egahead, 36);
+    const std::uint16_t flags = u16(egahead, 46);
+    // Later releases have a longer header, so their picture table starts elsewhere.
+    if (picture_table != header_size || font_count != font_characters)
+        return unknown_release(head_name);
+    if (plane_size == 0 || plane_size > max_plane_size) {
+        return damaged(head_name, QStringLiteral("it gives latch planes of %1 bytes, not 1 to %2")
+                                      .arg(plane_size)
+                                      .arg(max_plane_size));
+    }
+    if (egahead.size() < header_size + qsizetype(picture_count) * picture_entry_size)
+        return ends_early(head_name);
+    const auto inside_planes = [&](std::uint64_t at, std::uint64_t bytes) {
+        return at <= plane_size && bytes <= plane_size - at;
+    };
+    if (!inside_planes(font_at, font_characters * font_bytes))
+        return damaged(head_name, QStringLiteral("the font lies outside the latch planes"));
+    if (!inside_planes(tiles_at, std::uint64_t(tile_count) * tile_bytes))
+        return damaged(head_name, QStringLiteral("the tiles lie outside the latch planes"));
+    if (kind == game_kind::k1 && tile_count <= parts_tiles[everclear].first_tile + 3) {
+        return damaged(
+            head_name,
+            QStringLiteral("it lists only %1 tiles, too few for the parts").arg(tile_count));
+    }
+    std::vector<QString> wanted = {highscores_picture, name_picture, score_picture};
+    if (kind == game_kind::k1)
+        wanted.push_back(parts_picture);
+    if (kind == game_kind::k2)
+        wanted.push_back(saved_picture);
+    std::map<QString, picture_entry> entries;
+    for (const QString &name : wanted) {
+        const std::optional<picture_entry> entry = find_picture(egahead, picture_count, name);
+        if (!entry) {
+            if (name == saved_picture)
+                continue; // the screen goes without it
+            return damaged(head_name, QStringLiteral("it has no picture named ") + name);
+        }
+        if (!inside_planes(std::uint64_t(pictures_at) + entry->offset,
+                           std::uint64_t(entry->width_bytes) * std::uint64_t(entry->height))) {
+            return damaged(
+                head_name,
+                QStringLiteral("the picture %1 lies outside the latch planes").arg(name));
+        }
+        entries[name] = *entry;
+    }
+
+    // The latch.
+    const qsizetype latch_size = 4 * qsizetype(plane_size);
+    QByteArray latch;
+    if (flags & compressed_flag) {
+        if (egalatch.size() < lzw_head_size)
+            return ends_early(latch_name);
+        const std::uint32_t unpacked = u32(egalatch, 0);
+        const int largest_width = u16(egalatch, 4);
+        if (largest_width < first_lzw_width || largest_width > max_lzw_width)
+            return unknown_release(latch_name);
+        if (unpacked != std::uint64_t(latch_size)) {
+            return damaged(latch_name, QStringLiteral("it unpacks to %1 bytes, not the %2 that %3 "
+                                                      "gives")
+                                           .arg(unpacked)
+                                           .arg(latch_size)
+                                           .arg(head_name));
+        }
+        auto result =
+            unpack_lzw(egalatch.sliced(lzw_head_size), latch_size, largest_width, latch_name);
+        if (auto *reason = std::get_if<QString>(&result))
+            return *reason;
+        latch = std::get<QByteArray>(std::move(result));
+    } else {
+        if (egalatch.size() < latch_size)
+            return ends_early(latch_name);
+        latch = egalatch.first(latch_size).toByteArray();
+    }
+
+    // The background.
+    if (level90.size() < level_head_size)
+        return ends_early(level_name);
+    const std::uint32_t level_size = u32(level90, 0);
+    if (level_size % 2 != 0 || level_size < 2 * map_header_words || level_size > max_level_size) {
+        return damaged(
+            level_name,
+            QStringLiteral("it gives a size of %1 bytes, which no map has").arg(level_size));
+    }
+    auto unpacked = unpack_runs(level90.sliced(level_head_size), level_size, level_name);
+    if (auto *reason = std::get_if<QString>(&unpacked))
+        return *reason;
+    const QByteArray map = std::get<QByteArray>(std::move(unpacked));
+    const int map_width = u16(map, 0);
+    const int map_height = u16(map, 2);
+    if (map_width < background_first_column + background_columns ||
+        map_height < background_first_row + background_rows) {
+        return damaged(level_name, QStringLiteral("its map of %1 × %2 tiles is too small for the "
+                                                  "screen")
+                                       .arg(map_width)
+                                       .arg(map_height));
+    }
+    if (map_header_words + qsizetype(map_width) * map_height > map.size() / 2) {
+        return damaged(level_name, QStringLiteral("its map of %1 × %2 tiles is larger than the "
+                                                  "size it gives")
+                                       .arg(map_width)
+                                       .arg(map_height));
+    }
+
+    game_graphics graphics;
+    graphics.kind = kind;
+    for (int ty = 0; ty < background_rows; ++ty) {
+        for (int tx = 0; tx < background_columns; ++tx) {
+            const qsizetype word = map_header_words +
+                                   qsizetype(background_first_row + ty) * map_width +
+                                   background_first_column + tx;
+            const std::uint16_t tile = u16(map, 2 * word);
+            if (tile >= tile_count) {
+                return level_name + QStringLiteral(" shows tile %1, but %2 lists only %3 tiles")
+                                        .arg(tile)
+                                        .arg(head_name)
+                                        .arg(tile_count);
+            }
+            graphics.background[std::size_t(ty * background_columns + tx)] = tile;
+        }
+    }
+    graphics.font.reserve(font_characters * 64);
+    for (int c = 0; c < font_characters; ++c) {
+        const auto glyph = latch_pixels(latch, plane_size, font_at + c * font_bytes, 1, 8);
+        graphics.font.insert(graphics.font.end(), glyph.begin(), glyph.end());
+    }
+    graphics.tile_count = tile_count;
+    graphics.tiles.reserve(std::size_t(tile_count) * 256);
+    for (int t = 0; t < tile_count; ++t) {
+        const auto tile = latch_pixels(latch, plane_size, tiles_at + t * tile_bytes, 2, 16);
+        graphics.tiles.insert(graphics.tiles.end(), tile.begin(), tile.end());
+    }
+    for (const auto &[name, entry] : entries) {
+        graphics.pictures[name] = {entry.width_bytes * 8, entry.height,
+                                   latch_pixels(latch, plane_size,
+                                                qsizetype(pictures_at) + entry.offset,
+                                                entry.width_bytes, entry.height)};
+    }
+    return graphics;
+}
+
+std::variant<game_graphics, QString> load_game_folder(const QString &folder, game_kind kind)
+{
+    auto found = find_game_files(folder, kind);
+    if (auto *reason = std::get_if<QString>(&found))
+        return *reason;
+    const game_file_paths &paths = std::get<game_file_paths>(found);
+    std::array<QByteArray, 3> bytes;
+    const std::array<const QString *, 3> path_of = {&paths.egahead, &paths.egalatch,
+                                                    &paths.level90};
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto read = read_game_file(*path_of[i], game_file_name(game_file(i), kind));
+        if (auto *reason = std::get_if<QString>(&read))
+            return *reason;
+        bytes[i] = std::get<QByteArray>(std::move(read));
+    }
+    return decode_game_files(bytes[0], bytes[1], bytes[2], kind);
+}
+
+} // namespace quillrank
