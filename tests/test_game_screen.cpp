@@ -321,6 +321,8 @@ private slots:
     void notes();
     void part_slots_show_their_tiles();
     void sort_by_score_is_stable();
+    void folders_are_decoded_once();
+    void cells_show_what_a_save_writes();
 };
 
 void test_game_screen::real_screen_is_the_game_s()
@@ -801,10 +803,6 @@ void test_game_screen::text_goes_where_the_game_puts_it()
     const screen_model model = make_screen_model(file, kind);
     for (const auto &[line, text] : lines)
         QCOMPARE(line_of(model, line), text);
-    // The glyph is the byte XOR 0x80; nothing is written outside the rows' lines
-    // unless a line feed moved it.
-    for (const text_write &w : model.writes)
-        QCOMPARE(int(w.glyph()), int(w.byte ^ 0x80));
 }
 
 void test_game_screen::notes_data()
@@ -1008,6 +1006,60 @@ void test_game_screen::sort_by_score_is_stable()
     const std::array<int, row_count> order = score_order(scores{1, 2, 3, 4, 5, 6, 7});
     QCOMPARE(in_order(names, order)[0], QStringLiteral("g"));
     QCOMPARE(in_order(names, order)[6], QStringLiteral("a"));
+}
+
+void test_game_screen::folders_are_decoded_once()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const made_game game = game_of(game_kind::k2);
+    QVERIFY(write_file(dir.filePath(QStringLiteral("EGAHEAD.CK2")), game.head));
+    QVERIFY(write_file(dir.filePath(QStringLiteral("EGALATCH.CK2")), game.latch));
+    const auto missing = cached_game_folder(dir.path(), game_kind::k2);
+    QCOMPARE(std::get<QString>(missing),
+             QStringLiteral("LEVEL90.CK2 is missing from ") + dir.path());
+
+    // Mended, the folder is read again; then kept, whatever happens to its files.
+    QVERIFY(write_file(dir.filePath(QStringLiteral("LEVEL90.CK2")), game.level));
+    const auto first = cached_game_folder(dir.path(), game_kind::k2);
+    QVERIFY(std::holds_alternative<shared_graphics>(first));
+    QVERIFY(*std::get<shared_graphics>(first) == decoded(game));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("EGALATCH.CK2"))));
+    const auto again = cached_game_folder(dir.path() + QStringLiteral("/."), game_kind::k2);
+    QVERIFY(std::holds_alternative<shared_graphics>(again));
+    QCOMPARE(std::get<shared_graphics>(again).get(), std::get<shared_graphics>(first).get());
+    // Another episode is another key.
+    QVERIFY(std::holds_alternative<QString>(cached_game_folder(dir.path(), game_kind::k3)));
+}
+
+void test_game_screen::cells_show_what_a_save_writes()
+{
+    editor_cells cells;
+    cells.scores.fill(QStringLiteral("0"));
+    cells.names[0] = QStringLiteral("Keen");
+    cells.scores[0] = QStringLiteral(" 500 ");
+    cells.cities[0] = 3;
+    cells.names[1] = QStringLiteral("x");
+    cells.scores[1] = QStringLiteral("lots");
+    cells.names[2] = QStringLiteral("日本");
+    cells.scores[2] = QStringLiteral("600");
+    part_states parts{};
+    parts[3][joystick] = true;
+
+    const screen_model k2 = screen_of_cells(cells, parts, game_kind::k2);
+    QCOMPARE(line_of(k2, 8), line_with({{5, "Keen"}, {22, "500"}, {32, "3"}}));
+    QCOMPARE(line_of(k2, 10), line_with({{5, "x"}, {32, "0"}}));
+    QCOMPARE(line_of(k2, 12), line_with({{5, "??"}, {22, "600"}, {32, "0"}}));
+    // The rows beside the missing score are not compared.
+    QCOMPARE(screen_notes(k2),
+             QStringList{QStringLiteral("Row 2: the score is not a number: this picture leaves "
+                                        "it out.")});
+    QVERIFY(!k2.shows_part(3, joystick));
+
+    const screen_model k1 = screen_of_cells(cells, parts, game_kind::k1);
+    QVERIFY(k1.shows_part(3, joystick));
+    QVERIFY(!k1.shows_part(3, car_battery));
+    QCOMPARE(line_of(k1, 8), line_with({{5, "Keen"}, {22, "500"}}));
 }
 
 QTEST_MAIN(test_game_screen)

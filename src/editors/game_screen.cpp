@@ -1,5 +1,8 @@
 #include "game_screen.h"
 
+#include "score_text.h"
+#include "stuff_module.h"
+
 #include <algorithm>
 
 namespace quillrank {
@@ -91,6 +94,20 @@ QImage draw_high_scores(const game_graphics &graphics, const screen_model &model
         }
     }
     return screen;
+}
+
+screen_model screen_of_cells(const editor_cells &cells, const part_states &parts, game_kind kind)
+{
+    score_table table;
+    std::array<bool, row_count> missing{};
+    for (int row = 0; row < row_count; ++row) {
+        table.names[row] = cells.names[row];
+        const std::optional<std::int32_t> score = score_from_text(cells.scores[row]);
+        missing[row] = !score;
+        table.scores[row] = score.value_or(0);
+        table.cities_saved[row] = std::uint8_t(std::clamp(cells.cities[row], 0, 255));
+    }
+    return make_screen_model(encode_scores(table, kind, parts), kind, missing);
 }
 
 } // namespace quillrank

@@ -3,6 +3,7 @@
 // game_screen: the game's HIGH SCORES screen as a picture, drawn from the game's own
 // graphics (game_files.h) and a score file's screen model (screen_model.h).
 
+#include "collect_scores.h"
 #include "game_files.h"
 #include "screen_model.h"
 
@@ -20,5 +21,10 @@ const QList<QRgb> &ega_palette();
 // non-zero, the pictures, then the model's text. The pictures are the graphics'
 // episode's, the text is the model's: both should be of the same episode.
 QImage draw_high_scores(const game_graphics &graphics, const screen_model &model);
+
+// The model of what a save of an editor's cells would write (parts are read for
+// episode 1 only): the bytes encode_scores makes from them, the score cells that are
+// not a number marked as missing (their score left out of the picture).
+screen_model screen_of_cells(const editor_cells &cells, const part_states &parts, game_kind kind);
 
 } // namespace quillrank

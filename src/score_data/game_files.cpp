@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <optional>
@@ -213,6 +216,8 @@ std::variant<game_file_paths, QString> find_game_files(const QString &folder, ga
 std::variant<QByteArray, QString> unpack_lzw(QByteArrayView codes, qsizetype size,
                                              int largest_width, const QString &file)
 {
+    size = std::max<qsizetype>(size, 0);
+    largest_width = std::clamp(largest_width, first_lzw_width, max_lzw_width);
     const unsigned limit = (1u << largest_width) - 1; // the dictionary stays below it
     std::vector<std::uint16_t> prefix(limit);
     std::vector<std::uint8_t> last(limit);
@@ -274,6 +279,7 @@ std::variant<QByteArray, QString> unpack_lzw(QByteArrayView codes, qsizetype siz
 std::variant<QByteArray, QString> unpack_runs(QByteArrayView words, qsizetype size,
                                               const QString &file)
 {
+    size = std::max<qsizetype>(size, 0);
     QByteArray out;
     out.reserve(size);
     qsizetype at = 0;
@@ -478,6 +484,29 @@ std::variant<game_graphics, QString> load_game_folder(const QString &folder, gam
         bytes[i] = std::get<QByteArray>(std::move(read));
     }
     return decode_game_files(bytes[0], bytes[1], bytes[2], kind);
+}
+
+std::variant<shared_graphics, QString> cached_game_folder(const QString &folder, game_kind kind)
+{
+    static QMutex mutex;
+    static std::map<std::pair<QString, game_kind>, shared_graphics> decoded;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const auto key = std::make_pair(canonical, kind);
+    if (!canonical.isEmpty()) {
+        const QMutexLocker lock(&mutex);
+        if (const auto found = decoded.find(key); found != decoded.end())
+            return found->second;
+    }
+    // Read unlocked: two threads asking at once both read, and the first one's stays.
+    auto result = load_game_folder(folder, kind);
+    if (auto *reason = std::get_if<QString>(&result))
+        return *reason;
+    auto graphics =
+        std::make_shared<const game_graphics>(std::get<game_graphics>(std::move(result)));
+    if (canonical.isEmpty())
+        return graphics;
+    const QMutexLocker lock(&mutex);
+    return decoded.try_emplace(key, std::move(graphics)).first->second;
 }
 
 } // namespace quillrank

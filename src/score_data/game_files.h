@@ -10,8 +10,8 @@
 // screen needs gives a reason, never a crash or a read out of bounds.
 //
 // decode_game_files is pure and thread-safe; load_game_folder reads files and may
-// block on a slow disk, so a window calls it off the GUI thread, once per folder and
-// episode, and keeps the result for the run (about 200 KB).
+// block on a slow disk, so a window calls it off the GUI thread; cached_game_folder
+// keeps each folder's result for the run (about 180 KB).
 
 #include "score_table.h"
 
@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -40,8 +41,9 @@ inline constexpr int background_rows = 13;
 inline constexpr int background_first_column = 84;
 inline constexpr int background_first_row = 2;
 
-// Names of the pictures the screen shows. The episode 2 one is called so in the
-// game's picture table (the engine ports look it up by that name).
+// Names of the pictures the screen shows. Episode 2's picture over the cities is
+// SAVED in its picture table, as the engine ports have it; a folder without it gets a
+// screen without it.
 inline const QString highscores_picture = QStringLiteral("HIGHSCOR");
 inline const QString name_picture = QStringLiteral("NAME");
 inline const QString score_picture = QStringLiteral("SCORE");
@@ -103,10 +105,12 @@ struct game_file_paths {
     QString level90;
 };
 
-// The three paths, or why there are none: "EGALATCH.CK1 is missing from FOLDER.".
+// The three paths, or why there are none: "EGALATCH.CK1 is missing from FOLDER".
+// Every reason here and below is a phrase without a final stop, naming the file.
 std::variant<game_file_paths, QString> find_game_files(const QString &folder, game_kind kind);
 
-// Decodes the three files' bytes. The reason names the file, for example
+// Decodes the three files' bytes, of release 1.31 (a 48-byte EGAHEAD, the picture
+// table right after it, 256 font characters). The reason names the file, for example
 // "EGALATCH.CK1 ends early" or "EGAHEAD.CK1 is not a release this version knows".
 std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
                                                        QByteArrayView egalatch,
@@ -116,6 +120,12 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
 // decodes a folder's files. Blocks on the disk: call it off the GUI thread.
 inline constexpr qsizetype max_game_file_size = 1 << 20;
 std::variant<game_graphics, QString> load_game_folder(const QString &folder, game_kind kind);
+
+// load_game_folder once per folder and episode for the run: a folder decoded before
+// (told by its canonical path) is not read again. Thread-safe. Failures are not
+// kept, so that a folder mended meanwhile is read again.
+using shared_graphics = std::shared_ptr<const game_graphics>;
+std::variant<shared_graphics, QString> cached_game_folder(const QString &folder, game_kind kind);
 
 // The decoders' parts, for the tests and the fuzz target.
 
