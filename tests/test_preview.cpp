@@ -208,7 +208,7 @@ void test_preview::preview_opens_one_window_per_editor_and_raises_it()
     QVERIFY(!preview->isModal());
     QCOMPARE(preview->windowTitle(), u"Quillrank"_s);
     QVERIFY(preview->zoom() >= 2);
-    QCOMPARE(control<QWidget>(preview, "screen_view")->size(),
+    QCOMPARE(control<QWidget>(preview, "screen_view")->contentsRect().size(),
              QSize(320, 200) * preview->zoom() / preview->devicePixelRatioF());
 
     // Closed and asked for again, and asked for while open: the same window.
@@ -274,6 +274,13 @@ void test_preview::every_edit_redraws_at_once_from_the_cells()
     QCOMPARE(preview->picture(), draw_high_scores(graphics, expected));
     QCOMPARE(control<QWidget>(preview, "screen_view")->accessibleDescription(),
              describe_rows(expected));
+    // On screen, each game pixel a square of zoom pixels, none smoothed.
+    QWidget *view = control<QWidget>(preview, "screen_view");
+    const QImage shown = view->grab(view->contentsRect()).toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+             preview->picture()
+                 .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                 .convertToFormat(QImage::Format_RGB32));
     if (what == edit::name) {
         QVERIFY(describe_rows(expected).startsWith(u"Row 1: AB, score 0"_s));
         QCOMPARE(preview->model().rows[0].name, QByteArray("AB"));

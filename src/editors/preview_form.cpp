@@ -79,7 +79,10 @@ public:
     screen_view(QWidget *parent, int zoom) : QWidget(parent)
     {
         const qreal ratio = devicePixelRatioF();
-        setFixedSize(qRound(screen_width * zoom / ratio), qRound(screen_height * zoom / ratio));
+        // Room around the picture for the focus frame, which then covers none of it.
+        setContentsMargins(focus_frame, focus_frame, focus_frame, focus_frame);
+        setFixedSize(qRound(screen_width * zoom / ratio) + 2 * focus_frame,
+                     qRound(screen_height * zoom / ratio) + 2 * focus_frame);
         setFocusPolicy(Qt::StrongFocus);
     }
 
@@ -95,14 +98,15 @@ protected:
         QPainter painter(this);
         // No SmoothPixmapTransform: a whole-number scale then repeats pixels exactly.
         if (picture_ && !picture_->isNull())
-            painter.drawImage(rect(), *picture_);
+            painter.drawImage(contentsRect(), *picture_);
         if (hasFocus()) {
-            painter.setPen(QPen(palette().highlight(), 2));
+            painter.setPen(QPen(palette().highlight(), focus_frame));
             painter.drawRect(rect().adjusted(1, 1, -1, -1));
         }
     }
 
 private:
+    static constexpr int focus_frame = 2;
     const QImage *picture_ = nullptr;
 };
 
