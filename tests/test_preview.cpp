@@ -161,6 +161,7 @@ private slots:
     void a_folder_missing_a_file_says_which_data();
     void a_folder_missing_a_file_says_which();
     void a_chosen_folder_holds_for_the_run();
+    void choose_folder_opens_qt_s_folder_dialog();
     void real_episode_1_screen_is_the_game_s();
 
     void save_picture_writes_the_picture_as_png();
@@ -528,6 +529,33 @@ void test_preview::a_chosen_folder_holds_for_the_run()
     QCOMPARE(preview->folder(), games.path());
     QVERIFY(!preview->picture().isNull());
     QCOMPARE(f.messages.texts(), QStringList{unnameable_path_text});
+}
+
+void test_preview::choose_folder_opens_qt_s_folder_dialog()
+{
+    const game_folder games(game_kind::k3);
+    gui_fixture f;
+    f.table = zero_table();
+    editor_driver editor(f, game_kind::k3);
+    preview_form *preview = editor.preview();
+    bool qt_s_own = false;
+    when_modal_opens([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        qt_s_own = dialog->testOption(QFileDialog::DontUseNativeDialog) &&
+                   dialog->fileMode() == QFileDialog::Directory;
+        dialog->setDirectory(games.path());
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QTest::mouseClick(control<QPushButton>(preview, "choose_button"), Qt::LeftButton);
+    QVERIFY(qt_s_own);
+    QVERIFY(read_done(preview));
+    QCOMPARE(QFileInfo(preview->folder()).canonicalFilePath(),
+             QFileInfo(games.path()).canonicalFilePath());
+    QVERIFY(!preview->picture().isNull());
 }
 
 void test_preview::real_episode_1_screen_is_the_game_s()
