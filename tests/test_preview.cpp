@@ -20,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -167,6 +169,8 @@ private slots:
     void save_picture_writes_the_picture_as_png();
     void save_picture_failure_warns_with_path_and_reason();
 
+    void preview_stands_beside_and_grows_with_the_screen_data();
+    void preview_stands_beside_and_grows_with_the_screen();
     void preview_closes_with_the_editor();
     void tab_reaches_every_control_and_esc_closes_data();
     void tab_reaches_every_control_and_esc_closes();
@@ -631,6 +635,48 @@ void test_preview::save_picture_failure_warns_with_path_and_reason()
     QCOMPARE(f.messages.texts().last(), unnameable_path_text);
 }
 
+void test_preview::preview_stands_beside_and_grows_with_the_screen_data()
+{
+    QTest::addColumn<QString>("screen"); // width, height, device pixel ratio
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("800 x 800") << u"800, 800, 1"_s << 2 << false;
+    QTest::newRow("1920 x 1080") << u"1920, 1080, 1"_s << 3 << true;
+    QTest::newRow("1920 x 1080 at twice the pixels") << u"1920, 1080, 2"_s << 6 << true;
+}
+
+// The screen is Qt's offscreen one, of the size given, in a child run of this
+// program (place_on_this_screen below).
+void test_preview::preview_stands_beside_and_grows_with_the_screen()
+{
+    QFETCH(QString, screen);
+    QFETCH(int, zoom);
+    QFETCH(bool, beside);
+    const QStringList size = screen.split(u", "_s);
+    QTemporaryDir dir;
+    const QString config = dir.filePath(u"screen.json"_s);
+    {
+        QFile out(config);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(
+            u"{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": %1, "
+            u"\"height\": %2, \"logicalDpi\": 96, \"dpr\": %3}]}"_s.arg(size[0], size[1], size[2])
+                .toUtf8());
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + config);
+    env.insert(u"QUILLRANK_PLACEMENT_CHECK"_s, u"%1 %2"_s.arg(zoom).arg(int(beside)));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(output));
+    QVERIFY2(output.contains(u"Totals: 3 passed, 0 failed"_s), qPrintable(output));
+}
+
 void test_preview::preview_closes_with_the_editor()
 {
     gui_fixture f;
@@ -700,5 +746,52 @@ void test_preview::tab_reaches_every_control_and_esc_closes()
     QVERIFY(editor.window()->isVisible());
 }
 
-QTEST_MAIN(test_preview)
+// Run in a child with a screen of a size its parent chose: the zoom and the place
+// the preview takes on it.
+class place_on_this_screen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void preview_takes_its_zoom_and_place();
+};
+
+void place_on_this_screen::preview_takes_its_zoom_and_place()
+{
+    const QStringList expected = qEnvironmentVariable("QUILLRANK_PLACEMENT_CHECK").split(u' ');
+    const int zoom = expected.value(0).toInt();
+    const bool beside = expected.value(1) == u"1"_s;
+    gui_fixture f;
+    f.table = zero_table();
+    editor_driver editor(f, game_kind::k3);
+    const QRect room = editor.window()->screen()->availableGeometry();
+    editor.window()->move(room.topLeft() + QPoint(20, 20));
+    preview_form *preview = editor.preview();
+    QCOMPARE(preview->zoom(), zoom);
+    QCOMPARE(control<QWidget>(preview, "screen_view")->contentsRect().size() *
+                 preview->devicePixelRatioF(),
+             QSize(320, 200) * zoom);
+    const QRect shown = preview->frameGeometry();
+    QVERIFY2(
+        room.contains(shown),
+        qPrintable(
+            u"%1,%2 %3x%4"_s.arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    if (beside) {
+        QVERIFY(!shown.intersects(editor.window()->frameGeometry()));
+        QVERIFY(shown.left() > editor.window()->frameGeometry().right());
+        QCOMPARE(shown.top(), editor.window()->frameGeometry().top());
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (qEnvironmentVariableIsSet("QUILLRANK_PLACEMENT_CHECK")) {
+        place_on_this_screen check;
+        return QTest::qExec(&check, argc, argv);
+    }
+    test_preview tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
 #include "test_preview.moc"
