@@ -485,7 +485,7 @@ void test_preview::a_folder_missing_a_file_says_which()
     QVERIFY(std::holds_alternative<QString>(found));
     const QString reason = std::get<QString>(found);
     QVERIFY2(reason.contains(game_file_name(missing, kind)), qPrintable(reason));
-    QCOMPARE(text_of(preview, "reason_label"), reason);
+    QCOMPARE(text_of(preview, "reason_label"), reason + u'.');
     QVERIFY(control<QLabel>(preview, "reason_label")->isVisible());
     QVERIFY(preview->picture().isNull());
     QVERIFY(!control<QPushButton>(preview, "save_picture_button")->isEnabled());
@@ -528,8 +528,7 @@ void test_preview::a_chosen_folder_holds_for_the_run()
     editor_driver again(f, game_kind::k2);
     again.file_path()->setText(other.filePath(u"SCORES.CK2"_s));
     preview_form *preview = again.preview();
-    // Decoded once for the run: no second read.
-    QVERIFY(!preview->reading());
+    QVERIFY(read_done(preview));
     QCOMPARE(preview->folder(), games.path());
     QVERIFY(!preview->picture().isNull());
     QCOMPARE(f.messages.texts(), QStringList{unnameable_path_text});

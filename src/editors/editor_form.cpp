@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "controls.h"
+#include "game_screen.h"
 #include "name_filter.h"
 #include "path_completion.h"
 #include "path_drop.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -110,7 +110,7 @@ void editor_form::closeEvent(QCloseEvent *event)
 
 void editor_form::on_cell_edit()
 {
-    if (preview_ && preview_->isVisible())
+    if (preview_ && preview_->isVisible() && !moving_rows_)
         preview_->show_cells(cells_for_preview());
 }
 
@@ -178,14 +178,13 @@ void editor_form::on_sort_request()
     const auto names = in_order(cells.names, order);
     const auto texts = in_order(cells.scores, order);
     // One redraw for the whole move, not one per cell.
-    const QPointer<preview_form> preview = preview_;
-    preview_ = nullptr;
+    moving_rows_ = true;
     for (int row = 0; row < row_count; ++row) {
         name_box_[row]->setText(names[row]);
         score_box_[row]->setText(texts[row]);
     }
     reorder_own_column(order);
-    preview_ = preview;
+    moving_rows_ = false;
     on_cell_edit();
 }
 
@@ -203,21 +202,8 @@ preview_cells editor_form::cells_for_preview() const
     const bool as_loaded = !loaded_bytes_.isNull() && cells.names == loaded_cells_.names &&
                            cells.scores == loaded_cells_.scores &&
                            cells.cities == loaded_cells_.cities && parts == loaded_parts_;
-    if (as_loaded) {
-        preview.file = loaded_bytes_;
-    } else {
-        score_table table = ctx_.table;
-        for (int row = 0; row < row_count; ++row) {
-            table.names[row] = cells.names[row];
-            const auto score = score_from_text(cells.scores[row]);
-            preview.score_missing[row] = !score;
-            table.scores[row] = score.value_or(0);
-            if (kind_ == game_kind::k2)
-                table.cities_saved[row] =
-                    std::uint8_t(std::clamp(cells.cities[row], 0, max_cities));
-        }
-        preview.file = encode_scores(table, kind_, parts);
-    }
+    preview.model =
+        as_loaded ? make_screen_model(loaded_bytes_, kind_) : screen_of_cells(cells, parts, kind_);
     preview.score_path =
         file_path_->text().isEmpty() ? ctx_.table_file.canonical_path : file_path_->text();
     if (!preview.score_path.isEmpty())

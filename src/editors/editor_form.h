@@ -143,6 +143,8 @@ private:
     editor_cells loaded_cells_;
     part_states loaded_parts_{};
     QByteArray loaded_bytes_;
+    // Set while Sort by score moves the rows.
+    bool moving_rows_ = false;
 };
 
 } // namespace quillrank

@@ -49,9 +49,10 @@ keen1_form::keen1_form(app_context &ctx) : editor_form(ctx, keen1_form_design, g
     on_load();
     filter_names();
     remember_loaded_cells();
-    for (QWidget *box : boxes)
-        connect(static_cast<area_check_box *>(box), &QCheckBox::toggled, this,
-                &keen1_form::on_cell_edit);
+    for (const auto &column : item_check_) {
+        for (area_check_box *box : column)
+            connect(box, &QCheckBox::toggled, this, &keen1_form::on_cell_edit);
+    }
     item_check_[joystick][0]->setFocus();
 }
 

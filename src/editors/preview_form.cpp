@@ -358,24 +358,19 @@ void preview_form::look_for_files(const QString &folder)
         show_reason({});
         return;
     }
-    if (const auto found = memory_->decoded.find({folder, kind_});
-        found != memory_->decoded.end()) {
-        graphics_ = found->second;
-        return;
-    }
     // A thread of its own, as the completion lister's: a folder on a dead mount then
-    // holds up neither the window nor the end of the program.
+    // holds up neither the window nor the end of the program. A folder decoded before
+    // comes from the run's cache, but even telling that asks the disk.
     auto load = std::make_shared<folder_load>(folder, kind_, this);
     try {
         std::thread([load] {
-            auto result = std::make_shared<std::variant<game_graphics, QString>>(
-                load_game_folder(load->folder, load->kind));
+            auto result = cached_game_folder(load->folder, load->kind);
             const std::lock_guard lock(load->mutex);
             if (preview_form *receiver = load->receiver) {
                 QMetaObject::invokeMethod(
                     receiver,
-                    [receiver, load, result] {
-                        receiver->on_folder_loaded(load.get(), std::move(*result));
+                    [receiver, load, result = std::move(result)] {
+                        receiver->on_folder_loaded(load.get(), result);
                     },
                     Qt::QueuedConnection);
             }
@@ -390,18 +385,16 @@ void preview_form::look_for_files(const QString &folder)
 }
 
 void preview_form::on_folder_loaded(const folder_load *load,
-                                    std::variant<game_graphics, QString> result)
+                                    const std::variant<shared_graphics, QString> &result)
 {
     if (load != load_.get())
         return;
     load_.reset();
-    if (auto *reason = std::get_if<QString>(&result)) {
-        show_reason(*reason);
+    if (const auto *reason = std::get_if<QString>(&result)) {
+        show_reason(*reason + u'.');
         return;
     }
-    // Only a folder that holds the files is kept: one that lacks a file may get it.
-    graphics_ = std::make_shared<const game_graphics>(std::get<game_graphics>(std::move(result)));
-    memory_->decoded[{folder_, kind_}] = graphics_;
+    graphics_ = std::get<shared_graphics>(result);
     redraw();
 }
 
@@ -418,14 +411,14 @@ void preview_form::show_reason(const QString &reason)
 
 void preview_form::redraw()
 {
-    model_ = make_screen_model(cells_.file, kind_, cells_.score_missing);
-    const QStringList notes = screen_notes(model_);
+    const screen_model &model = cells_.model;
+    const QStringList notes = screen_notes(model);
     notes_label_->setText(notes.isEmpty() ? nothing_to_note_text : notes.join(u'\n'));
-    sort_button_->setVisible(rows_out_of_order(model_));
-    view_->setAccessibleDescription(describe_rows(model_));
+    sort_button_->setVisible(rows_out_of_order(model));
+    view_->setAccessibleDescription(describe_rows(model));
     if (!graphics_)
         return;
-    picture_ = draw_high_scores(*graphics_, model_);
+    picture_ = draw_high_scores(*graphics_, model);
     view_->show_picture(&picture_);
     picture_area_->setCurrentWidget(view_);
     save_button_->setEnabled(true);

@@ -8,15 +8,12 @@
 #include "score_table.h"
 #include "screen_model.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <array>
-#include <map>
 #include <memory>
-#include <utility>
 #include <variant>
 
 class QKeyEvent;
@@ -31,17 +28,15 @@ struct app_context;
 struct folder_load;
 class screen_view;
 
-// The game folders of a run: the one the user chose for each episode, and the
-// decoded files of each folder and episode read so far.
+// The game folders the user chose in a run, one per episode. Their files are kept
+// decoded by cached_game_folder.
 struct game_folder_memory {
     std::array<QString, 3> chosen;
-    std::map<std::pair<QString, game_kind>, std::shared_ptr<const game_graphics>> decoded;
 };
 
 // What an editor's cells make of the score file now.
 struct preview_cells {
-    QByteArray file; // the bytes the game would read
-    std::array<bool, row_count> score_missing{};
+    screen_model model;  // of the bytes the game would read
     QString score_path;  // the score file's path, for the picture's default name; may be empty
     QString folder_hint; // the folder to look for the game's files in; may be empty
 };
@@ -67,7 +62,7 @@ public:
 
     // The picture as drawn (null while no game files are shown) and its model.
     const QImage &picture() const { return picture_; }
-    const screen_model &model() const { return model_; }
+    const screen_model &model() const { return cells_.model; }
     // The folder whose files are shown or read, and true while they are read.
     const QString &folder() const { return folder_; }
     bool reading() const { return load_ != nullptr; }
@@ -88,7 +83,8 @@ private:
     void on_folder_box_return();
     void on_save_button_click();
     void on_sort_button_click();
-    void on_folder_loaded(const folder_load *load, std::variant<game_graphics, QString> result);
+    void on_folder_loaded(const folder_load *load,
+                          const std::variant<shared_graphics, QString> &result);
 
     void look_for_files(const QString &folder);
     void redraw();
@@ -98,9 +94,8 @@ private:
     game_kind kind_;
     std::shared_ptr<game_folder_memory> memory_;
     preview_cells cells_;
-    screen_model model_;
     QImage picture_;
-    std::shared_ptr<const game_graphics> graphics_;
+    shared_graphics graphics_;
     QString folder_;
     std::shared_ptr<folder_load> load_;
     int zoom_ = 2;
