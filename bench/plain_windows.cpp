@@ -110,6 +110,7 @@ QLineEdit *editor_columns(QWidget *window, const scale &px, int width, int file_
     text_box(window, px.rect(120, 3240, file_path_width, 285));
     push_button(QStringLiteral("Save"), window, px.rect(120, 3600, 1455, 375));
     push_button(QStringLiteral("Main"), window, px.rect(main_button_left, 3600, 1095, 375));
+    push_button(QStringLiteral("Preview"), window, px.rect(1695, 3600, 1455, 375));
     return names[0];
 }
 

@@ -859,7 +859,7 @@ void test_editors::tab_chain_and_initial_focus_data()
         return names;
     };
     const QStringList cells = array("name_box") + array("score_box");
-    const QStringList path = {"file_path", "save_button", "main_button"};
+    const QStringList path = {"file_path", "save_button", "main_button", "preview_button"};
     QTest::newRow("keen1") << game_kind::k1
                            << array("item1_check") + array("item2_check") + array("item3_check") +
                                   array("item4_check") + cells + path;

@@ -1,10 +1,12 @@
 // Renders each window of Quillrank, filled with a sample table, into PNG files for
-// the README, and the load window with its completion popup open. Run it through
+// the README, the load window with its completion popup open, and, given a game
+// folder of episode 1, the episode 1 editor beside its preview. Run it through
 // scripts/screenshots.
 
 #include "about_form.h"
 #include "app_context.h"
 #include "message_box.h"
+#include "preview_form.h"
 #include "score_table.h"
 #include "start_up.h"
 #include "window_design.h"
@@ -14,14 +16,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -118,6 +123,47 @@ bool save_completion(quillrank::app_context &ctx, const QDir &dir)
     return ok;
 }
 
+// The episode 1 editor and its preview side by side, the preview drawn from the
+// game's own files, with a table that gives the notes something to say.
+bool save_preview(quillrank::app_context &ctx, const QDir &dir, const QString &games)
+{
+    const QString path = dir.filePath(QStringLiteral("preview.png"));
+    if (games.isEmpty() || !QFileInfo(games).isDir()) {
+        std::printf("left %s as it was: no game folder given\n", qPrintable(path));
+        return true;
+    }
+    ctx.table.new_table = false;
+    ctx.table.names[1] = QStringLiteral("Yorp\u00E9");
+    ctx.table.names[3] = QStringLiteral("Vorticon Vix");
+    ctx.table.scores[3] = 123456789;
+    QWidget *editor = quillrank::build_window(ctx, quillrank::window_id::keen1);
+    editor->show();
+    editor->findChild<QPushButton *>(QStringLiteral("preview_button"))->click();
+    auto *preview = editor->findChild<quillrank::preview_form *>();
+    bool ok = preview != nullptr;
+    if (ok) {
+        preview->choose_folder(games);
+        ok = wait_for([preview] { return !preview->reading(); }) && !preview->picture().isNull();
+        QCoreApplication::processEvents();
+    }
+    if (ok) {
+        const QPixmap left = editor->grab();
+        const QPixmap right = preview->grab();
+        const int gap = 16;
+        QPixmap picture(left.width() + gap + right.width(),
+                        std::max(left.height(), right.height()));
+        picture.fill(editor->palette().color(QPalette::Window).darker(115));
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, left);
+        painter.drawPixmap(left.width() + gap, 0, right);
+        painter.end();
+        ok = picture.save(path);
+    }
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    delete editor;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -149,5 +195,6 @@ int main(int argc, char *argv[])
         delete window;
     }
     ok = save_completion(ctx, dir) && ok;
+    ok = save_preview(ctx, dir, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()) && ok;
     return ok ? 0 : 1;
 }

@@ -2,15 +2,20 @@
 
 #include "app_context.h"
 #include "controls.h"
+#include "game_screen.h"
 #include "name_filter.h"
 #include "path_completion.h"
 #include "path_drop.h"
+#include "preview_form.h"
 #include "score_text.h"
+#include "screen_model.h"
 #include "stuff_module.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
 #include <vector>
 
 namespace quillrank {
@@ -46,11 +51,19 @@ editor_form::editor_form(app_context &ctx, const window_design &design, game_kin
     complete_paths(file_path_);
     save_button_ = make_button(ctx, this, shared(index_of(shared_editor_controls, "save_button")));
     main_button_ = make_button(ctx, this, shared(index_of(shared_editor_controls, "main_button")));
+    preview_button_ =
+        make_button(ctx, this, shared(index_of(shared_editor_controls, "preview_button")));
     // The editors add no text boxes of their own, so every one is built by now.
     fill_path_on_drop(this, file_path_, ctx.messages);
 
     connect(save_button_, &QPushButton::clicked, this, &editor_form::on_save_button_click);
     connect(main_button_, &QPushButton::clicked, this, &editor_form::on_main_button_click);
+    connect(preview_button_, &QPushButton::clicked, this, &editor_form::on_preview_button_click);
+    for (QLineEdit *box : name_box_)
+        connect(box, &QLineEdit::textChanged, this, &editor_form::on_cell_edit);
+    for (QLineEdit *box : score_box_)
+        connect(box, &QLineEdit::textChanged, this, &editor_form::on_cell_edit);
+    connect(file_path_, &QLineEdit::textChanged, this, &editor_form::on_cell_edit);
 }
 
 void editor_form::load_row(int row)
@@ -71,7 +84,7 @@ void editor_form::set_tab_chain(std::span<QWidget *const> before_cells,
     chain.insert(chain.end(), name_box_.begin(), name_box_.end());
     chain.insert(chain.end(), score_box_.begin(), score_box_.end());
     chain.insert(chain.end(), after_cells.begin(), after_cells.end());
-    chain.insert(chain.end(), {file_path_, save_button_, main_button_});
+    chain.insert(chain.end(), {file_path_, save_button_, main_button_, preview_button_});
     set_tab_order(chain);
 }
 
@@ -79,6 +92,26 @@ void editor_form::filter_names()
 {
     for (QLineEdit *box : name_box_)
         filter_name_box(box);
+}
+
+void editor_form::remember_loaded_cells()
+{
+    loaded_cells_ = read_cells();
+    loaded_parts_ = parts_to_save();
+    loaded_bytes_ = ctx_.table.new_table ? QByteArray() : ctx_.table_file.loaded_bytes;
+}
+
+void editor_form::closeEvent(QCloseEvent *event)
+{
+    if (preview_)
+        preview_->close();
+    QWidget::closeEvent(event);
+}
+
+void editor_form::on_cell_edit()
+{
+    if (preview_ && preview_->isVisible() && !moving_rows_)
+        preview_->show_cells(cells_for_preview());
 }
 
 editor_cells editor_form::read_cells() const
@@ -106,12 +139,76 @@ void editor_form::on_save_button_click()
         score_box_[*bad_row]->selectAll();
         return;
     }
-    save_scores(ctx_.table, path, kind_, parts_to_save(), notes, ctx_.table_file);
+    if (save_scores(ctx_.table, path, kind_, parts_to_save(), notes, ctx_.table_file)) {
+        // The file now holds what the cells make of it.
+        loaded_bytes_.clear();
+        on_cell_edit();
+    }
 }
 
 void editor_form::on_main_button_click()
 {
     ctx_.flow.move_to(this, ctx_, window_id::main);
+}
+
+void editor_form::on_preview_button_click()
+{
+    const bool first = !preview_;
+    if (first) {
+        preview_ = new preview_form(ctx_, kind_, this);
+        connect(preview_, &preview_form::sort_requested, this, &editor_form::on_sort_request);
+    }
+    preview_->show_cells(cells_for_preview());
+    if (first) {
+        preview_->adjustSize();
+        preview_->place_beside(this);
+    }
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+}
+
+void editor_form::on_sort_request()
+{
+    const editor_cells cells = read_cells();
+    std::array<std::optional<std::int32_t>, row_count> scores;
+    for (int row = 0; row < row_count; ++row)
+        scores[row] = score_from_text(cells.scores[row]);
+    const std::array<int, row_count> order = score_order(scores);
+    const auto names = in_order(cells.names, order);
+    const auto texts = in_order(cells.scores, order);
+    // One redraw for the whole move, not one per cell.
+    moving_rows_ = true;
+    for (int row = 0; row < row_count; ++row) {
+        name_box_[row]->setText(names[row]);
+        score_box_[row]->setText(texts[row]);
+    }
+    reorder_own_column(order);
+    moving_rows_ = false;
+    on_cell_edit();
+}
+
+// The file as the game would read it once saved: the cells through the conversion
+// Save uses. While the cells still hold exactly what was loaded, the loaded bytes
+// themselves: they are what the game shows now, with what the editor cannot hold
+// (a name with no end, a part slot of 2), which the notes then point out. The first
+// edit leaves them: from then on the preview shows what Save would write, and Save
+// rewrites every row.
+preview_cells editor_form::cells_for_preview() const
+{
+    const editor_cells cells = read_cells();
+    const part_states parts = parts_to_save();
+    preview_cells preview;
+    const bool as_loaded = !loaded_bytes_.isNull() && cells.names == loaded_cells_.names &&
+                           cells.scores == loaded_cells_.scores &&
+                           cells.cities == loaded_cells_.cities && parts == loaded_parts_;
+    preview.model =
+        as_loaded ? make_screen_model(loaded_bytes_, kind_) : screen_of_cells(cells, parts, kind_);
+    preview.score_path =
+        file_path_->text().isEmpty() ? ctx_.table_file.canonical_path : file_path_->text();
+    if (!preview.score_path.isEmpty())
+        preview.folder_hint = QFileInfo(preview.score_path).absolutePath();
+    return preview;
 }
 
 } // namespace quillrank

@@ -4,6 +4,7 @@
 #include "score_table.h"
 #include "window_design.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,12 +13,15 @@
 #include <span>
 #include <string_view>
 
+class QCloseEvent;
 class QLineEdit;
 class QPushButton;
 
 namespace quillrank {
 
 struct app_context;
+struct preview_cells;
+class preview_form;
 
 // Row i of every editor column stands row_step twips below row 0.
 inline constexpr int row_top = 360;
@@ -25,7 +29,7 @@ inline constexpr int row_step = 360;
 
 // The controls the three editors share. They differ only in the name of the path
 // label, the width of file_path and the place of main_button.
-constexpr std::array<control_design, 8> editor_controls(const char *path_label, int file_path_width,
+constexpr std::array<control_design, 9> editor_controls(const char *path_label, int file_path_width,
                                                         int main_button_left)
 {
     return {{
@@ -38,6 +42,7 @@ constexpr std::array<control_design, 8> editor_controls(const char *path_label, 
         {"file_path", control_kind::text_box, nullptr, 120, 3240, file_path_width, 285},
         {"save_button", control_kind::command_button, "Save", 120, 3600, 1455, 375},
         {"main_button", control_kind::command_button, "Main", main_button_left, 3600, 1095, 375},
+        {"preview_button", control_kind::command_button, "Preview", 1695, 3600, 1455, 375},
     }};
 }
 
@@ -72,7 +77,8 @@ constexpr std::array<control_design, N + M> join_controls(const std::array<contr
 }
 
 // What the three table editors share: the name and score columns, the save path,
-// Save and Main. Each editor adds its own column, its Tab order and its Load event.
+// Save, Main and Preview. Each editor adds its own column, its Tab order and its
+// Load event.
 class editor_form : public QWidget {
     Q_OBJECT
 
@@ -85,7 +91,7 @@ protected:
     void load_row(int row);
 
     // The Tab chain: the stops before the cells, the name and score cells, the
-    // stops after them, then file_path, save_button and main_button.
+    // stops after them, then file_path, save_button, main_button and preview_button.
     void set_tab_chain(std::span<QWidget *const> before_cells,
                        std::span<QWidget *const> after_cells);
 
@@ -93,11 +99,25 @@ protected:
     // them, so that a loaded name is shown exactly as read.
     void filter_names();
 
+    // Keeps what the Load event put in the cells, and the bytes of the file it
+    // came from, for the preview; called once the cells are filled and filtered.
+    void remember_loaded_cells();
+
+    // Redraws the preview, if it is open, from the cells as they are now.
+    void on_cell_edit();
+
+    // Closes the preview with the editor.
+    void closeEvent(QCloseEvent *event) override;
+
     // The cells as Save hands them to collect_scores.
     virtual editor_cells read_cells() const;
 
     // The parts Save hands to save_scores; only the episode 1 editor has any.
     virtual part_states parts_to_save() const { return {}; }
+
+    // Puts the editor's own column in the rows' new order: entry i is the row
+    // that goes to place i. Only episodes 1 and 2 have such a column.
+    virtual void reorder_own_column(const std::array<int, row_count> &) {}
 
     app_context &ctx_;
     std::array<QLineEdit *, row_count> name_box_{};
@@ -106,11 +126,25 @@ protected:
 private:
     void on_save_button_click();
     void on_main_button_click();
+    void on_preview_button_click();
+    void on_sort_request();
+
+    preview_cells cells_for_preview() const;
 
     game_kind kind_;
     QLineEdit *file_path_;
     QPushButton *save_button_;
     QPushButton *main_button_;
+    QPushButton *preview_button_;
+    // Made on the first Preview; a child window, so it goes with the editor.
+    QPointer<preview_form> preview_;
+    // The cells as loaded and the bytes they came from; no bytes for a new table
+    // or once the cells have been saved.
+    editor_cells loaded_cells_;
+    part_states loaded_parts_{};
+    QByteArray loaded_bytes_;
+    // Set while Sort by score moves the rows.
+    bool moving_rows_ = false;
 };
 
 } // namespace quillrank

@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "controls.h"
+#include "screen_model.h"
 
 #include <vector>
 
@@ -47,6 +48,11 @@ keen1_form::keen1_form(app_context &ctx) : editor_form(ctx, keen1_form_design, g
     set_tab_chain(boxes, {});
     on_load();
     filter_names();
+    remember_loaded_cells();
+    for (const auto &column : item_check_) {
+        for (area_check_box *box : column)
+            connect(box, &QCheckBox::toggled, this, &keen1_form::on_cell_edit);
+    }
     item_check_[joystick][0]->setFocus();
 }
 
@@ -64,6 +70,15 @@ void keen1_form::on_load()
             else if ((*flags[p])[row])
                 item_check_[p][row]->setChecked(true);
         }
+    }
+}
+
+void keen1_form::reorder_own_column(const std::array<int, row_count> &order)
+{
+    const part_states sorted = in_order(parts_to_save(), order);
+    for (int row = 0; row < row_count; ++row) {
+        for (int p = 0; p < part_count; ++p)
+            item_check_[p][row]->setChecked(sorted[row][p]);
     }
 }
 

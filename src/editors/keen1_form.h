@@ -23,6 +23,7 @@ public:
 private:
     void on_load();
     part_states parts_to_save() const override;
+    void reorder_own_column(const std::array<int, row_count> &order) override;
 
     // item_check_[p][row] is item(p + 1)_check(row).
     std::array<std::array<area_check_box *, row_count>, part_count> item_check_{};

@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "controls.h"
+#include "screen_model.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,7 @@ keen2_form::keen2_form(app_context &ctx) : editor_form(ctx, keen2_form_design, g
     set_tab_chain({}, bars);
     on_load();
     filter_names();
+    remember_loaded_cells();
     name_box_[0]->setFocus();
 }
 
@@ -75,6 +77,17 @@ void keen2_form::on_cities_scroll_change(int index)
     label->setText(QString::number(cities_scroll_[index]->value()));
     label->setAccessibleName(label->text());
     label->adjustSize();
+    on_cell_edit();
+}
+
+void keen2_form::reorder_own_column(const std::array<int, row_count> &order)
+{
+    std::array<int, row_count> cities{};
+    for (int row = 0; row < row_count; ++row)
+        cities[row] = cities_scroll_[row]->value();
+    const auto sorted = in_order(cities, order);
+    for (int row = 0; row < row_count; ++row)
+        cities_scroll_[row]->setValue(sorted[row]);
 }
 
 editor_cells keen2_form::read_cells() const

@@ -26,6 +26,7 @@ private:
     void on_load();
     void on_cities_scroll_change(int index);
     editor_cells read_cells() const override;
+    void reorder_own_column(const std::array<int, row_count> &order) override;
 
     std::array<QScrollBar *, row_count> cities_scroll_{};
     std::array<QLabel *, row_count> cities_label_{};

@@ -18,6 +18,7 @@ keen3_form::keen3_form(app_context &ctx) : editor_form(ctx, keen3_form_design, g
     set_tab_chain({}, {});
     on_load();
     filter_names();
+    remember_loaded_cells();
     name_box_[0]->setFocus();
 }
 

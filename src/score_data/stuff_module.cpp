@@ -237,7 +237,7 @@ QString canonical_path(const QString &path)
 void remember(known_file *file, const QString &path, const std::optional<file_stamp> &stamp)
 {
     if (file)
-        *file = {canonical_path(path), stamp.value_or(file_stamp{})};
+        *file = {canonical_path(path), stamp.value_or(file_stamp{}), {}};
 }
 
 // What to ask before the file at path is replaced, if anything. Nothing there, or
@@ -284,6 +284,8 @@ bool load_into(score_table &table, const QString &path, game_kind kind, notifier
     decode_scores(QByteArrayView(buffer.data(), got), kind, loaded);
     table = loaded;
     remember(file, path, stamp);
+    if (file)
+        file->loaded_bytes = QByteArray(buffer.data(), got);
     notes.show_notice(data_loaded_text);
     return true;
 }

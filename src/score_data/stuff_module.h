@@ -46,6 +46,10 @@ std::optional<file_stamp> stamp_of(const QString &path);
 struct known_file {
     QString canonical_path;
     file_stamp stamp;
+    // The bytes read when the table was loaded from it (the fields the load reads);
+    // none once it was written. The preview shows from them what the game shows of
+    // the file as it is.
+    QByteArray loaded_bytes{};
 };
 
 // True only for a regular file, or a link to one, at exactly this path: no pattern

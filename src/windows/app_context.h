@@ -7,11 +7,14 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 class QWidget;
 
 namespace quillrank {
 
 struct app_context;
+struct game_folder_memory;
 
 enum class window_id { main, load, keen1, keen2, keen3 };
 
@@ -31,13 +34,17 @@ window_flow &program_window_flow();
 // What every window is handed when it is built: the one score table of the run,
 // where messages go, the size of a twip on this screen and font, the way to the
 // other windows, and the file the table was last loaded from or saved to (none
-// for a new table), which the load window hands on to the editor it opens.
+// for a new table), which the load window hands on to the editor it opens, and
+// the game folders of the previews.
 struct app_context {
     score_table &table;
     message_presenter &messages;
     double px_per_twip = design_px_per_twip;
     window_flow &flow = program_window_flow();
     known_file table_file{};
+    // The game folders the previews chose and read, kept for the run; made by the
+    // first preview.
+    std::shared_ptr<game_folder_memory> game_folders{};
 
     int px(int twips) const { return qRound(twips * px_per_twip); }
 };

@@ -1,0 +1,427 @@
+#include "preview_form.h"
+
+#include "app_context.h"
+#include "controls.h"
+#include "game_screen.h"
+#include "path_completion.h"
+#include "stuff_module.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace quillrank {
+
+namespace {
+
+const QString nothing_to_note_text =
+    QStringLiteral("Nothing to note: the game shows every row as it is typed.");
+
+// Whole device pixels per game pixel, so that every game pixel is a square of like
+// pixels: at least 2, more where half the screen's width and 60 % of its height
+// have room for it.
+int zoom_for(const QScreen *screen)
+{
+    if (!screen)
+        return 2;
+    const QSizeF room = QSizeF(screen->availableGeometry().size()) * screen->devicePixelRatio();
+    const int fit =
+        int(std::min(room.width() * 0.5 / screen_width, room.height() * 0.6 / screen_height));
+    return std::max(2, fit);
+}
+
+// The same rule as the notes' "not in score order".
+bool rows_out_of_order(const screen_model &model)
+{
+    for (int row = 0; row + 1 < row_count; ++row) {
+        if (!model.score_missing[row] && !model.score_missing[row + 1] &&
+            model.scores[row] < model.scores[row + 1])
+            return true;
+    }
+    return false;
+}
+
+// Text as a screen reader can speak it: what the game draws for printable ASCII,
+// a dot for any other byte.
+QString spoken(const QByteArray &bytes)
+{
+    QString text;
+    for (const char c : bytes) {
+        const auto b = std::uint8_t(c);
+        text += b >= 0x20 && b <= 0x7E ? QChar(char16_t(b)) : QChar(u'·');
+    }
+    return text;
+}
+
+const char *const spoken_parts[part_count] = {"the joystick", "the car battery",
+                                              "the vacuum cleaner", "the everclear"};
+
+} // namespace
+
+// The picture, each game pixel a square of zoom device pixels, never smoothed.
+class screen_view final : public QWidget {
+public:
+    screen_view(QWidget *parent, int zoom) : QWidget(parent)
+    {
+        const qreal ratio = devicePixelRatioF();
+        // Room around the picture for the focus frame, which then covers none of it.
+        setContentsMargins(focus_frame, focus_frame, focus_frame, focus_frame);
+        setFixedSize(qRound(screen_width * zoom / ratio) + 2 * focus_frame,
+                     qRound(screen_height * zoom / ratio) + 2 * focus_frame);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    void show_picture(const QImage *picture)
+    {
+        picture_ = picture;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        // No SmoothPixmapTransform: a whole-number scale then repeats pixels exactly.
+        if (picture_ && !picture_->isNull())
+            painter.drawImage(contentsRect(), *picture_);
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().highlight(), focus_frame));
+            painter.drawRect(rect().adjusted(1, 1, -1, -1));
+        }
+    }
+
+private:
+    static constexpr int focus_frame = 2;
+    const QImage *picture_ = nullptr;
+};
+
+// What a read on its own thread shares with the preview that asked for it. The
+// thread may outlive the preview: it then finds no receiver.
+struct folder_load {
+    folder_load(QString folder_, game_kind kind_, preview_form *receiver_)
+        : folder(std::move(folder_)), kind(kind_), receiver(receiver_)
+    {
+    }
+
+    void abandon()
+    {
+        const std::lock_guard lock(mutex);
+        receiver = nullptr;
+    }
+
+    const QString folder;
+    const game_kind kind;
+    std::mutex mutex;
+    preview_form *receiver; // guarded by mutex; null once abandoned
+};
+
+QString describe_rows(const screen_model &model)
+{
+    QStringList rows;
+    for (int row = 0; row < row_count; ++row) {
+        const row_text &text = model.rows[std::size_t(row)];
+        QString line = QStringLiteral("Row %1: %2, ").arg(row + 1).arg(spoken(text.name));
+        line += model.score_missing[row] ? QStringLiteral("no score")
+                                         : QStringLiteral("score ") + spoken(text.score);
+        if (model.kind == game_kind::k2)
+            line += QStringLiteral(", %1 cities saved").arg(spoken(text.cities));
+        if (model.kind == game_kind::k1) {
+            QStringList parts;
+            for (int p = 0; p < part_count; ++p) {
+                if (model.shows_part(row, part(p)))
+                    parts << QString::fromLatin1(spoken_parts[p]);
+            }
+            if (!parts.isEmpty())
+                line += QStringLiteral(", with ") + parts.join(QStringLiteral(", "));
+        }
+        rows << line + u'.';
+    }
+    return rows.join(u'\n');
+}
+
+preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
+    : QWidget(editor, Qt::Window), ctx_(ctx), kind_(kind), zoom_(zoom_for(editor->screen()))
+{
+    setObjectName(QStringLiteral("preview_form"));
+    setWindowTitle(QStringLiteral("Quillrank"));
+    if (!ctx.game_folders)
+        ctx.game_folders = std::make_shared<game_folder_memory>();
+    memory_ = ctx.game_folders;
+
+    picture_area_ = new QStackedWidget(this);
+    picture_area_->setObjectName(QStringLiteral("picture_area"));
+    view_ = new screen_view(picture_area_, zoom_);
+    view_->setObjectName(QStringLiteral("screen_view"));
+    view_->setAccessibleName(QStringLiteral("The HIGH SCORES screen as the game draws it"));
+
+    auto *panel = new QWidget(picture_area_);
+    panel->setObjectName(QStringLiteral("folder_panel"));
+    panel->setFixedSize(view_->size());
+    reason_label_ = new QLabel(panel);
+    reason_label_->setObjectName(QStringLiteral("reason_label"));
+    reason_label_->setTextFormat(Qt::PlainText);
+    reason_label_->setWordWrap(true);
+    auto *prompt = new QLabel(no_game_folder_text, panel);
+    prompt->setObjectName(QStringLiteral("prompt_label"));
+    prompt->setAccessibleName(no_game_folder_text);
+    prompt->setTextFormat(Qt::PlainText);
+    prompt->setWordWrap(true);
+    folder_box_ = new QLineEdit(panel);
+    folder_box_->setObjectName(QStringLiteral("folder_box"));
+    folder_box_->setAccessibleName(QStringLiteral("The game's folder"));
+    complete_paths(folder_box_);
+    choose_button_ = new QPushButton(QStringLiteral("Choose folder…"), panel);
+    choose_button_->setObjectName(QStringLiteral("choose_button"));
+    choose_button_->setAccessibleName(QStringLiteral("Choose the game's folder"));
+    choose_button_->setAutoDefault(true);
+    auto *folder_row = new QHBoxLayout;
+    folder_row->addWidget(folder_box_, 1);
+    folder_row->addWidget(choose_button_);
+    auto *panel_layout = new QVBoxLayout(panel);
+    panel_layout->addStretch(1);
+    panel_layout->addWidget(prompt);
+    panel_layout->addLayout(folder_row);
+    panel_layout->addWidget(reason_label_);
+    panel_layout->addStretch(1);
+    picture_area_->addWidget(view_);
+    picture_area_->addWidget(panel);
+    picture_area_->setCurrentWidget(panel);
+
+    save_button_ = new QPushButton(QStringLiteral("Save picture"), this);
+    save_button_->setObjectName(QStringLiteral("save_picture_button"));
+    save_button_->setAccessibleName(QStringLiteral("Save picture"));
+    save_button_->setAutoDefault(true);
+    save_button_->setEnabled(false);
+    notes_label_ = new QLabel(this);
+    notes_label_->setObjectName(QStringLiteral("notes_label"));
+    notes_label_->setAccessibleName(QStringLiteral("Notes"));
+    notes_label_->setTextFormat(Qt::PlainText);
+    notes_label_->setWordWrap(true);
+    notes_label_->setFixedWidth(view_->width());
+    sort_button_ = new QPushButton(QStringLiteral("Sort by score"), this);
+    sort_button_->setObjectName(QStringLiteral("sort_button"));
+    sort_button_->setAccessibleName(QStringLiteral("Sort by score"));
+    sort_button_->setAutoDefault(true);
+    sort_button_->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(picture_area_);
+    layout->addWidget(save_button_, 0, Qt::AlignLeft);
+    layout->addWidget(notes_label_);
+    layout->addWidget(sort_button_, 0, Qt::AlignLeft);
+
+    set_tab_order(
+        std::array<QWidget *, 5>{view_, folder_box_, choose_button_, save_button_, sort_button_});
+
+    connect(choose_button_, &QPushButton::clicked, this, &preview_form::on_choose_button_click);
+    connect(folder_box_, &QLineEdit::returnPressed, this, &preview_form::on_folder_box_return);
+    connect(save_button_, &QPushButton::clicked, this, &preview_form::on_save_button_click);
+    connect(sort_button_, &QPushButton::clicked, this, &preview_form::on_sort_button_click);
+}
+
+preview_form::~preview_form()
+{
+    if (load_)
+        load_->abandon();
+}
+
+void preview_form::show_cells(const preview_cells &cells)
+{
+    cells_ = cells;
+    const QString &chosen = memory_->chosen[std::size_t(kind_)];
+    const QString wanted = chosen.isEmpty() ? cells.folder_hint : chosen;
+    if (wanted != folder_)
+        look_for_files(wanted);
+    redraw();
+}
+
+void preview_form::choose_folder(const QString &folder)
+{
+    // Cut at the zero, the path would name another folder.
+    if (!path_is_nameable(folder)) {
+        window_notifier(ctx_.messages, this).show_warning(unnameable_path_text);
+        return;
+    }
+    memory_->chosen[std::size_t(kind_)] = folder;
+    folder_box_->setText(folder);
+    // Chosen again, a folder that lacked a file is read again: it may have it now.
+    folder_.clear();
+    look_for_files(folder);
+    redraw();
+}
+
+bool preview_form::save_picture_to(const QString &path)
+{
+    window_notifier notes(ctx_.messages, this);
+    if (!path_is_nameable(path)) {
+        notes.show_warning(unnameable_path_text);
+        return false;
+    }
+    QImageWriter writer(path, "png");
+    if (picture_.isNull() || !writer.write(picture_)) {
+        notes.show_warning(QStringLiteral("The picture could not be saved:\n%1\n\n%2")
+                               .arg(path, writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void preview_form::place_beside(const QWidget *editor)
+{
+    const QScreen *screen = editor->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect beside = editor->frameGeometry();
+    // The frame the window manager adds is about the editor's.
+    const QSize frame = beside.size() - editor->size();
+    const QSize size = sizeHint() + frame;
+    const int gap = 8;
+    int left = beside.right() + 1 + gap;
+    if (left + size.width() > room.right() + 1) {
+        left = beside.left() - gap - size.width();
+        if (left < room.left())
+            left = std::max(room.left(), room.right() + 1 - size.width());
+    }
+    const int top = std::clamp(beside.top(), room.top(),
+                               std::max(room.top(), room.bottom() + 1 - size.height()));
+    move(left, top);
+}
+
+void preview_form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void preview_form::on_choose_button_click()
+{
+    const QString start = folder_box_->text().isEmpty() ? folder_ : folder_box_->text();
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("The game's folder"), start,
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (!folder.isEmpty())
+        choose_folder(folder);
+}
+
+void preview_form::on_folder_box_return()
+{
+    if (!folder_box_->text().isEmpty())
+        choose_folder(folder_box_->text());
+}
+
+void preview_form::on_save_button_click()
+{
+    const QString name = QStringLiteral("high-scores-ck%1.png").arg(int(kind_) + 1);
+    const QString start =
+        cells_.score_path.isEmpty() ? name : QFileInfo(cells_.score_path).dir().filePath(name);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), start,
+                                                      QStringLiteral("PNG pictures (*.png)"),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty())
+        save_picture_to(path);
+}
+
+void preview_form::on_sort_button_click()
+{
+    emit sort_requested();
+}
+
+void preview_form::look_for_files(const QString &folder)
+{
+    folder_ = folder;
+    graphics_.reset();
+    if (load_) {
+        load_->abandon();
+        load_.reset();
+    }
+    if (folder.isEmpty()) {
+        show_reason({});
+        return;
+    }
+    // A thread of its own, as the completion lister's: a folder on a dead mount then
+    // holds up neither the window nor the end of the program. A folder decoded before
+    // comes from the run's cache, but even telling that asks the disk.
+    auto load = std::make_shared<folder_load>(folder, kind_, this);
+    try {
+        std::thread([load] {
+            auto result = cached_game_folder(load->folder, load->kind);
+            const std::lock_guard lock(load->mutex);
+            if (preview_form *receiver = load->receiver) {
+                QMetaObject::invokeMethod(
+                    receiver,
+                    [receiver, load, result = std::move(result)] {
+                        receiver->on_folder_loaded(load.get(), result);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }).detach();
+    } catch (const std::system_error &) {
+        show_reason(QStringLiteral("The game's files could not be read: no thread could be "
+                                   "started for it."));
+        return;
+    }
+    load_ = std::move(load);
+    show_reason(QStringLiteral("Reading the game's files in %1…").arg(folder));
+}
+
+void preview_form::on_folder_loaded(const folder_load *load,
+                                    const std::variant<shared_graphics, QString> &result)
+{
+    if (load != load_.get())
+        return;
+    load_.reset();
+    if (const auto *reason = std::get_if<QString>(&result)) {
+        show_reason(*reason + u'.');
+        return;
+    }
+    graphics_ = std::get<shared_graphics>(result);
+    redraw();
+}
+
+void preview_form::show_reason(const QString &reason)
+{
+    reason_label_->setText(reason);
+    reason_label_->setVisible(!reason.isEmpty());
+    reason_label_->setAccessibleName(reason);
+    picture_area_->setCurrentIndex(1);
+    picture_ = QImage();
+    view_->show_picture(nullptr);
+    save_button_->setEnabled(false);
+}
+
+void preview_form::redraw()
+{
+    const screen_model &model = cells_.model;
+    const QStringList notes = screen_notes(model);
+    notes_label_->setText(notes.isEmpty() ? nothing_to_note_text : notes.join(u'\n'));
+    sort_button_->setVisible(rows_out_of_order(model));
+    view_->setAccessibleDescription(describe_rows(model));
+    if (!graphics_)
+        return;
+    picture_ = draw_high_scores(*graphics_, model);
+    view_->show_picture(&picture_);
+    picture_area_->setCurrentWidget(view_);
+    save_button_->setEnabled(true);
+}
+
+} // namespace quillrank
