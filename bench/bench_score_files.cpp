@@ -8,6 +8,7 @@
 // bare read, save within 1.2 times the bare replace. The bare replace writes into an
 // unnamed file (O_TMPFILE), as a save does where the file system allows.
 
+#include "median_ratios.h"
 #include "stuff_module.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include <fcntl.h>
@@ -131,38 +131,14 @@ BENCHMARK(load)->UseRealTime();
 BENCHMARK(bare_replace)->UseRealTime();
 BENCHMARK(save)->UseRealTime();
 
-// Prints as usual and keeps each benchmark's time per iteration for the ratios; with
-// repetitions, the median stands for the benchmark.
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    // Colours only on a terminal, so that a log stays readable.
-    ratio_reporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.function_name;
-            if (median || (run.run_type == Run::RT_Iteration && !times.contains(name)))
-                times[name] = run.GetAdjustedRealTime();
-        }
-    }
-};
-
-void print_ratio(const ratio_reporter &reporter, const char *label, const std::string &measured,
-                 const std::string &floor, double goal)
+void print_ratio(const bench::time_reporter &reporter, const char *label,
+                 const std::string &measured, const std::string &floor, double goal)
 {
-    const auto a = reporter.times.find(measured);
-    const auto b = reporter.times.find(floor);
-    if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-        return;
-    const double ratio = a->second / b->second;
-    std::printf("%s: %.2f (goal %.1f)%s\n", label, ratio, goal, ratio <= goal ? "" : "  OVER GOAL");
+    if (const auto times = reporter.pair(measured, floor)) {
+        const double ratio = times->measured / times->floor;
+        std::printf("%s: %.2f (goal %.1f)%s\n", label, ratio, goal,
+                    ratio <= goal ? "" : "  OVER GOAL");
+    }
 }
 
 } // namespace
@@ -179,7 +155,7 @@ int main(int argc, char **argv)
     }
     files = &shared;
 
-    ratio_reporter reporter;
+    bench::time_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     print_ratio(reporter, "load / bare read", "load", "bare_read", 1.5);

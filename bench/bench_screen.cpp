@@ -14,6 +14,7 @@
 
 #include "game_files.h"
 #include "game_screen.h"
+#include "median_ratios.h"
 #include "screen_model.h"
 #include "stuff_module.h"
 
@@ -25,7 +26,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include <fcntl.h>
@@ -238,38 +238,15 @@ BENCHMARK(redraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bare_read)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(decode)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Prints as usual and keeps each benchmark's time per iteration (in microseconds) for
-// the ratios; with repetitions, the median stands for the benchmark.
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    // Colours only on a terminal, so that a log stays readable.
-    ratio_reporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.function_name;
-            if (median || (run.run_type == Run::RT_Iteration && !times.contains(name)))
-                times[name] = run.GetAdjustedRealTime();
-        }
-    }
-};
-
-void print_pair(const ratio_reporter &reporter, const char *label, const std::string &measured,
-                const std::string &floor, double goal_us)
+void print_pair(const bench::time_reporter &reporter, const char *label,
+                const std::string &measured, const std::string &floor, double goal_us)
 {
-    const auto a = reporter.times.find(measured);
-    const auto b = reporter.times.find(floor);
-    if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-        return;
-    std::printf("%s: %.1f us, %.2f times the floor (goal under %.0f us)%s\n", label, a->second,
-                a->second / b->second, goal_us, a->second < goal_us ? "" : "  OVER GOAL");
+    // In microseconds, the unit the benchmarks report in.
+    if (const auto times = reporter.pair(measured, floor)) {
+        const double us = times->measured;
+        std::printf("%s: %.1f us, %.2f times the floor (goal under %.0f us)%s\n", label, us,
+                    us / times->floor, goal_us, us < goal_us ? "" : "  OVER GOAL");
+    }
 }
 
 } // namespace
@@ -288,7 +265,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    ratio_reporter reporter;
+    bench::time_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     print_pair(reporter, "redraw after a keystroke", "redraw", "plain_redraw", 2000);

@@ -1,15 +1,19 @@
 #pragma once
 
 // Shared by the window tests: a recorder in place of message boxes, a context for
-// building windows, and ways to find controls and dismiss modal boxes.
+// building windows, ways to find controls and dismiss modal boxes, typing as a user
+// types, and an editor opened as the program opens one.
 
 #include "app_context.h"
 #include "message_box.h"
 #include "score_table.h"
 #include "window_design.h"
+#include "window_flow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -143,5 +147,63 @@ inline bool show_active(QWidget *window)
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
 }
+
+// Presses Tab from the focus on, as many times, and describes each control the focus
+// stands on, the first included.
+inline QStringList described_tab_stops(qsizetype presses)
+{
+    QStringList seen{describe(QApplication::focusWidget())};
+    for (qsizetype i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << describe(QApplication::focusWidget());
+    }
+    return seen;
+}
+
+// Types text as key presses that carry it, one character (not one QChar) each;
+// QTest::keyClicks would turn anything beyond Latin-1 into nothing.
+inline void type_text(QWidget *w, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString ch = text.mid(i, length);
+        i += length - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Replaces a cell's text the way a user does: select all, then type over it.
+inline void retype(QLineEdit *box, const QString &text)
+{
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    type_text(box, text);
+}
+
+// An editor opened as the program opens one, shown and active, with the controls
+// every editor has; closed with the driver. The tests derive their own drivers.
+class editor_window {
+public:
+    editor_window(gui_fixture &f, game_kind kind) : window_(build_window(f.ctx, editor_of(kind)))
+    {
+        if (!show_active(window_))
+            qWarning("the editor did not become active");
+    }
+    ~editor_window() { delete window_.data(); }
+    editor_window(const editor_window &) = delete;
+    editor_window &operator=(const editor_window &) = delete;
+
+    // Null once the editor has closed and been discarded.
+    QWidget *window() const { return window_; }
+    QLineEdit *name_box(int row) const { return control<QLineEdit>(window_, "name_box", row); }
+    QLineEdit *score_box(int row) const { return control<QLineEdit>(window_, "score_box", row); }
+    QLineEdit *file_path() const { return control<QLineEdit>(window_, "file_path"); }
+
+protected:
+    QPointer<QWidget> window_;
+};
 
 } // namespace quillrank::testing

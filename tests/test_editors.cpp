@@ -66,23 +66,10 @@ QLabel *cities_label(QWidget *w, int row)
 // episode's own column (the part boxes of episode 1, the cities bars of episode 2,
 // none in episode 3) holds one number per row: the parts as bits, the joystick the
 // lowest, or the cities saved.
-class editor_driver {
+class editor_driver : public editor_window {
 public:
-    editor_driver(gui_fixture &f, game_kind kind)
-        : kind_(kind), window_(build_window(f.ctx, editor_of(kind)))
-    {
-        if (!show_active(window_))
-            qWarning("the editor did not become active");
-    }
-    ~editor_driver() { delete window_.data(); }
-    editor_driver(const editor_driver &) = delete;
-    editor_driver &operator=(const editor_driver &) = delete;
+    editor_driver(gui_fixture &f, game_kind kind) : editor_window(f, kind), kind_(kind) {}
 
-    // Null once the editor has closed and been discarded.
-    QWidget *window() const { return window_; }
-    QLineEdit *name_box(int row) const { return control<QLineEdit>(window_, "name_box", row); }
-    QLineEdit *score_box(int row) const { return control<QLineEdit>(window_, "score_box", row); }
-    QLineEdit *file_path() const { return control<QLineEdit>(window_, "file_path"); }
     QPushButton *save_button() const { return control<QPushButton>(window_, "save_button"); }
     QPushButton *main_button() const { return control<QPushButton>(window_, "main_button"); }
 
@@ -175,31 +162,7 @@ public:
 
 private:
     game_kind kind_;
-    QPointer<QWidget> window_;
 };
-
-// Types text as key presses that carry it, one character (not one QChar) each;
-// QTest::keyClicks would turn anything beyond Latin-1 into nothing.
-void type_text(QWidget *w, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString ch = text.mid(i, length);
-        i += length - 1;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// Replaces a cell's text the way a user does: select all, then type over it.
-void retype(QLineEdit *box, const QString &text)
-{
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    type_text(box, text);
-}
 
 QByteArray file_bytes(const QString &path)
 {
@@ -874,13 +837,8 @@ void test_editors::tab_chain_and_initial_focus()
     gui_fixture f;
     editor_driver editor(f, kind);
 
-    QStringList seen{describe(QApplication::focusWidget())};
-    for (qsizetype i = 0; i < chain.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen << describe(QApplication::focusWidget());
-    }
     // Round the whole chain and back to the start.
-    QCOMPARE(seen, chain + QStringList{chain.first()});
+    QCOMPARE(described_tab_stops(chain.size()), chain + QStringList{chain.first()});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(describe(QApplication::focusWidget()), chain.last());
 }

@@ -67,39 +67,11 @@ score_table zero_table()
     return t;
 }
 
-void type_text(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-void retype(QLineEdit *box, const QString &text)
-{
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    type_text(box, text);
-}
-
-// An editor opened as the program opens one.
-class editor_driver {
+// An editor with its part boxes, cities bars and Preview button.
+class editor_driver : public editor_window {
 public:
-    editor_driver(gui_fixture &f, game_kind kind) : window_(build_window(f.ctx, editor_of(kind)))
-    {
-        if (!show_active(window_))
-            qWarning("the editor did not become active");
-    }
-    ~editor_driver() { delete window_.data(); }
-    editor_driver(const editor_driver &) = delete;
-    editor_driver &operator=(const editor_driver &) = delete;
+    using editor_window::editor_window;
 
-    QWidget *window() const { return window_; }
-    QLineEdit *name_box(int row) const { return control<QLineEdit>(window_, "name_box", row); }
-    QLineEdit *score_box(int row) const { return control<QLineEdit>(window_, "score_box", row); }
-    QLineEdit *file_path() const { return control<QLineEdit>(window_, "file_path"); }
     QCheckBox *part_box(int p, int row) const
     {
         return control<QCheckBox>(window_, item_checks[p], row);
@@ -113,9 +85,6 @@ public:
         const auto previews = window_->findChildren<preview_form *>();
         return previews.size() == 1 ? previews.first() : nullptr;
     }
-
-private:
-    QPointer<QWidget> window_;
 };
 
 // Waits for the preview's read of a game folder to end.
@@ -733,12 +702,7 @@ void test_preview::tab_reaches_every_control_and_esc_closes()
                 .contains(u"Row 4: , score 10."_s));
 
     control<QWidget>(preview, chain.first().toLatin1())->setFocus();
-    QStringList seen{describe(QApplication::focusWidget())};
-    for (qsizetype i = 0; i < chain.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen << describe(QApplication::focusWidget());
-    }
-    QCOMPARE(seen, chain + QStringList{chain.first()});
+    QCOMPARE(described_tab_stops(chain.size()), chain + QStringList{chain.first()});
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!preview->isVisible());
