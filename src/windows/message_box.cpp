@@ -8,14 +8,31 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace quillrank {
 
 int title_bar_width(const QFont &font)
 {
+    const QString title = QStringLiteral("Quillrank");
     QFont bold(font);
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(QStringLiteral("Quillrank")) +
-           8 * QFontMetrics(font).height();
+    const int drawn_by_window_manager =
+        QFontMetrics(bold).horizontalAdvance(title) + 8 * QFontMetrics(font).height();
+    if (!on_wayland())
+        return drawn_by_window_manager;
+    // Qt draws the title bar itself on most Wayland compositors: the title in a 14 px
+    // font (measured in the window's font too, as Qt centres it), centred on the whole
+    // bar, the icon on its left and three 18 px buttons on its right, 5 px apart and
+    // 8 px from the edge. The title must clear the buttons on both halves, and the
+    // bar is 3 px wider than the client area on each side.
+    QFont drawn(font);
+    drawn.setPixelSize(14);
+    const int text = std::max(QFontMetrics(drawn).horizontalAdvance(title),
+                              QFontMetrics(font).horizontalAdvance(title));
+    constexpr int buttons = 8 + 3 * 18 + 3 * 5;
+    constexpr int edges = 3 + 3;
+    return std::max(drawn_by_window_manager, text + 2 * buttons - edges);
 }
 
 namespace {
