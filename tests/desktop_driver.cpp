@@ -3,8 +3,8 @@
 // prints what it saw, one line a step, and ends with status 0 when all was as it
 // should be; the compositor ending the program ends it with its own status.
 //
-//   maximise           the main window, then an episode 1 editor with a typed name,
-//                      are maximised and restored: the controls keep their design
+//   maximise           the main window, the about box, then an episode 1 editor with
+//                      a typed name, are maximised and restored: the controls keep their design
 //                      places, centred as one block, and the name is kept.
 //   completion FOLDER  in the load window, FOLDER/s is typed into the path box and
 //                      then an "a" more: the box is drawn in pure cyan and the list
@@ -13,7 +13,8 @@
 //                      that of the list's inside (the magenta), and waits for
 //                      FOLDER/next to appear (the caller's go-ahead), then removes it.
 //   message            "Data saved!" over the main window: prints the message box's
-//                      frame width and the width its title bar needs.
+//                      frame width and the width its title bar needs, then maximises
+//                      the box.
 //   grab [PNG]         run on the X server itself (and saves the screen in PNG): prints where the
 //   cyan and the
 //                      magenta stand on the screen ("cyan X Y W H", "magenta X Y W H")
@@ -121,6 +122,15 @@ void maximise()
 {
     QWidget *main_window = wait_for_only_window();
     maximise_and_restore(main_window);
+    when_modal_opens(
+        [](QWidget *about) {
+            if (!QTest::qWaitForWindowExposed(about, patience_ms))
+                give_up(QStringLiteral("the about box was never shown"));
+            maximise_and_restore(about);
+            about->close();
+        },
+        patience_ms);
+    QTest::mouseClick(control<QAbstractButton>(main_window, "about_button"), Qt::LeftButton);
     QTest::mouseClick(control<QAbstractButton>(main_window, "new_button"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QWidget *editor = wait_for_only_window();
@@ -205,6 +215,15 @@ void message()
                        .arg(box->frameGeometry().width())
                        .arg(box->width())
                        .arg(decorated));
+            const QSize shown = box->size();
+            box->windowHandle()->showMaximized();
+            if (!QTest::qWaitFor([&] { return box->size() != shown; }, patience_ms))
+                give_up(QStringLiteral("the message box kept its size when maximised"));
+            // Long enough for the compositor to end a client that kept the wrong size.
+            QTest::qWait(3000);
+            report(QStringLiteral("maximised the message box to %1x%2")
+                       .arg(box->width())
+                       .arg(box->height()));
             box->close();
         },
         patience_ms);

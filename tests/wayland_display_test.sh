@@ -4,14 +4,14 @@
 # (XWayland), and for the completion list on plain X11 (openbox) beside them.
 #
 # - Maximised on native Wayland (as the maximise box of Qt's own title bar asks),
-#   the main window and an episode 1 editor with a typed name take the size they
-#   are given, keep their controls as designed, centred, and come back to their
-#   design size; the program lives on and ends with status 0, the name kept.
+#   the main window, the about box and an episode 1 editor with a typed name take
+#   the size they are given, keep their controls as designed, centred, and come back
+#   to their design size; the program lives on and ends with status 0, the name kept.
 # - The completion list stands directly above the path box, as wide as it, when it
 #   opens and when it shrinks, on openbox, on weston natively and under XWayland:
 #   the box and the list are drawn in two pure colours and found on the screen.
 # - A message box on native Wayland is wide enough for the whole title in the
-#   title bar Qt draws there.
+#   title bar Qt draws there, and maximised, it leaves the program running.
 #
 # Usage: wayland_display_test.sh DESKTOP_DRIVER
 #   DESKTOP_DRIVER  the program driven as a user would (tests/desktop_driver.cpp)
@@ -241,6 +241,7 @@ native=(WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland)
 start_driver maximise "${native[@]}" -- maximise
 expect_driver_exit "maximise on weston"
 for line in "maximised main_form from .* its controls centred" "restored main_form to .*" \
+    "maximised about_form from .* its controls centred" "restored about_form to .*" \
     "maximised keen1_form from .* its controls centred" "restored keen1_form to .*" \
     "the typed name is kept"; do
     driver_said maximise "$line" || fail "the maximise run did not say \"$line\""
@@ -258,5 +259,7 @@ read -r frame needs < <(sed -n 's/^message box frame \([0-9]*\), client [0-9]*, 
 [[ -n "${needs:-}" ]] || fail "the message box run said nothing of its width"
 ((frame >= needs)) || fail "the message box is $frame px wide with its frame; its title bar needs $needs"
 echo "the message box is $frame px wide with its frame; its title bar needs $needs"
+driver_said message "maximised the message box to .*" || fail "the message box was not maximised"
+echo "maximised on weston, the message box left the program running"
 
 echo "PASS: wayland display"

@@ -37,6 +37,24 @@ int title_bar_width(const QFont &font)
 
 namespace {
 
+// Qt fixes a message box's size as it shows it. A Wayland compositor may maximise it
+// all the same (Qt's own title bar offers that), and ends a program whose window then
+// keeps a smaller size: there the size it shows with is only its least.
+class program_message_box final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (on_wayland()) {
+            setMinimumSize(size());
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+    }
+};
+
 // Qt sizes a message box to its contents and allows a little for the title, too
 // little for a short message. The row of the OK button spans the whole box, so a
 // wider row widens the box and leaves the icon, the text and OK where they were.
@@ -57,7 +75,7 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
 {
     const auto icon =
         kind == message_kind::notice ? QMessageBox::Information : QMessageBox::Warning;
-    QMessageBox box(icon, QStringLiteral("Quillrank"), text, QMessageBox::Ok, over);
+    program_message_box box(icon, QStringLiteral("Quillrank"), text, QMessageBox::Ok, over);
     box.setObjectName(QStringLiteral("message_box"));
     make_room_for_title(box);
     // OK, Return, Space or the close box dismiss it; Esc, as everywhere, does nothing.
@@ -67,8 +85,8 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
 
 bool ask_replace_box(QWidget *over, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillrank"), text, QMessageBox::NoButton,
-                    over);
+    program_message_box box(QMessageBox::Warning, QStringLiteral("Quillrank"), text,
+                            QMessageBox::NoButton, over);
     box.setObjectName(QStringLiteral("question_box"));
     QPushButton *replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
