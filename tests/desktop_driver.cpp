@@ -120,6 +120,12 @@ void maximise_and_restore(QWidget *window)
 
 void maximise()
 {
+    // Qt 6.4 on Wayland may hold a frame drawn at the old size until the compositor
+    // asks for the next one and commit it after taking the maximised size, and the
+    // compositor then ends the program; seen only when the run is slowed down (in a
+    // sanitizer build). So nothing is drawn while the window is maximised: no
+    // blinking cursor, and the typed name's frames are let through first.
+    QApplication::setCursorFlashTime(0);
     QWidget *main_window = wait_for_only_window();
     maximise_and_restore(main_window);
     when_modal_opens(
@@ -136,6 +142,7 @@ void maximise()
     QWidget *editor = wait_for_only_window();
     auto *name = control<QLineEdit>(editor, "name_box", 0);
     QTest::keyClicks(name, QStringLiteral("Keen"));
+    QTest::qWait(1000);
     maximise_and_restore(editor);
     if (name->text() != QStringLiteral("Keen"))
         give_up(QStringLiteral("the typed name is gone: ") + name->text());

@@ -234,7 +234,11 @@ wait_until find_output || fail "weston's output window did not come up"
 DISPLAY=$screen xdotool windowfocus "$output" || fail "could not focus weston's window"
 echo "weston runs on $screen, its socket $socket, its X server $xwayland"
 
-native=(WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland)
+# In a sanitizer build, Qt's Wayland platform leaves its protocol objects to the end
+# of the run, and a plugin it unloads leaves memory no suppression can name: the leak
+# check is off for the native runs alone; the other checks stay, and the X11 runs keep
+# the leak check.
+native=(WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0")
 
 # Maximised and restored: the compositor ends a client whose window keeps another
 # size than the maximised one it was given.
