@@ -72,6 +72,8 @@ private slots:
     void drop_of_a_path_no_file_can_have_is_refused();
     void dragged_text_still_goes_into_a_name_box();
     void drop_closes_the_popup();
+    void drop_chooses_the_episode_data();
+    void drop_chooses_the_episode();
 
     void parse_command_line_data();
     void parse_command_line();
@@ -972,6 +974,39 @@ void test_paths::drop_of_a_path_no_file_can_have_is_refused()
     QCOMPARE(f.messages.shown[0].over.data(), w);
     QCOMPARE(box_texts(w), before);
     QCOMPARE(only_open_window(), w);
+    w->close();
+}
+
+void test_paths::drop_chooses_the_episode_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("choice");
+    // Keen Dreams (choice 3) is chosen before each drop.
+    QTest::newRow("SCORES.CK1") << "SCORES.CK1" << 0;
+    QTest::newRow("scores.ck2") << "scores.ck2" << 1;
+    QTest::newRow("Saved.Ck3") << "Saved.Ck3" << 2;
+    QTest::newRow("no episode's name") << "scores.txt" << 3;
+    QTest::newRow("an episode the program does not edit") << "SCORES.CK4" << 3;
+    QTest::newRow("an episode's name with more after it") << "SCORES.CK1.BAK" << 3;
+}
+
+void test_paths::drop_chooses_the_episode()
+{
+    QFETCH(QString, name);
+    QFETCH(int, choice);
+    QTemporaryDir dir;
+    const QString path = write_scores(dir.filePath(name), game_kind::k2, QStringLiteral("Dropped"));
+    gui_fixture f;
+    QWidget *w = build_shown(f, window_id::load);
+    control<QRadioButton>(w, "keen_option", 3)->click();
+    std::unique_ptr<QMimeData> mime(file_drag({QUrl::fromLocalFile(path).toString()}));
+    QVERIFY(drag_and_drop(w, mime.get(), Qt::CopyAction));
+    QCOMPARE(path_box(w)->text(), path);
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(control<QRadioButton>(w, "keen_option", i)->isChecked(), i == choice);
+    // The drop only chooses: nothing is loaded.
+    QCOMPARE(only_open_window(), w);
+    QVERIFY(f.messages.shown.empty());
     w->close();
 }
 

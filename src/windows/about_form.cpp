@@ -34,7 +34,7 @@ about_form::about_form(const app_context &ctx, QWidget *main_window) : QDialog(m
                    Qt::WindowCloseButtonHint);
     setModal(true);
     ignore_escape(this);
-    setFixedSize(ctx.px(d.width), ctx.px(d.height));
+    set_design_size(this, QSize(ctx.px(d.width), ctx.px(d.height)));
     // Centred on the screen, not on the main window.
     centre_on_screen(this);
 

@@ -3,6 +3,7 @@
 #include "app_context.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -36,7 +37,60 @@ protected:
     }
 };
 
+// Keeps a window's controls, placed for its design size, centred as one block in a
+// larger client area, and back in their places when the window returns to that size.
+class centred_design final : public QObject {
+public:
+    centred_design(QWidget *window, QSize design) : QObject(window), design_(design)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched->isWidgetType())
+            on_window_resize(static_cast<QWidget *>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void on_window_resize(QWidget *window)
+    {
+        const QSize spare = (window->size() - design_).expandedTo(QSize(0, 0));
+        const QPoint offset(spare.width() / 2, spare.height() / 2);
+        const QPoint shift = offset - offset_;
+        offset_ = offset;
+        if (shift.isNull())
+            return;
+        for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow())
+                child->move(child->pos() + shift);
+        }
+    }
+
+    QSize design_;
+    QPoint offset_;
+};
+
 } // namespace
+
+bool on_wayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void set_design_size(QWidget *window, QSize size)
+{
+    if (!on_wayland()) {
+        window->setFixedSize(size);
+        return;
+    }
+    window->setMinimumSize(size);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->resize(size);
+    new centred_design(window, size);
+}
 
 void area_option_button::keyPressEvent(QKeyEvent *event)
 {
@@ -160,7 +214,7 @@ void set_up_window(QWidget *window, const app_context &ctx, const window_design 
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setFixedSize(ctx.px(design.width), ctx.px(design.height));
+    set_design_size(window, QSize(ctx.px(design.width), ctx.px(design.height)));
     centre_on_screen(window);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSize>
 
 #include <span>
 
@@ -62,9 +63,19 @@ QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
 void set_tab_order(std::span<QWidget *const> chain);
 
 // The conventions every window but the about box shares: caption "Quillrank",
-// fixed client size from the design, minimise and close but no maximise, centred
-// on the screen, discarded when it closes.
+// the client size from the design (see set_design_size), minimise and close but no maximise,
+// centred on the screen, discarded when it closes.
 void set_up_window(QWidget *window, const app_context &ctx, const window_design &design);
+
+// True on a Wayland compositor, which places and sizes the windows itself.
+bool on_wayland();
+
+// Gives a window the client size of its design. On X11 the size is fixed, as the
+// window manager honours it. A Wayland compositor may maximise or tile any window
+// whatever its hints, and ends a client whose window then keeps a smaller size: there
+// the design size is only the least, and the controls keep their design places as one
+// block centred in whatever size the window is given.
+void set_design_size(QWidget *window, QSize size);
 
 // Puts a window's client area in the middle of the primary screen.
 void centre_on_screen(QWidget *window);

@@ -57,7 +57,8 @@ load_form::load_form(app_context &ctx) : ctx_(ctx)
     chain.insert(chain.end(), {file_path_, load_button_, main_button_});
     set_tab_order(chain);
 
-    fill_path_on_drop(this, file_path_, ctx.messages);
+    fill_path_on_drop(this, file_path_, ctx.messages,
+                      [this](const QString &path) { on_file_drop(path); });
 
     connect(load_button_, &QPushButton::clicked, this, &load_form::on_load_button_click);
     connect(main_button_, &QPushButton::clicked, this, &load_form::on_main_button_click);
@@ -81,6 +82,14 @@ void load_form::take_file(const QString &path)
 void load_form::on_load()
 {
     keen_option_->button(0)->setChecked(true);
+}
+
+void load_form::on_file_drop(const QString &path)
+{
+    // As when the file is opened from the file manager: an episode's file name chooses
+    // the episode; any other name leaves the choice as it was.
+    if (const std::optional<int> choice = choice_of_file_name(path))
+        keen_option_->button(*choice)->setChecked(true);
 }
 
 void load_form::on_load_button_click()

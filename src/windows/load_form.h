@@ -30,6 +30,7 @@ public:
 private:
     void on_load();
     void on_load_button_click();
+    void on_file_drop(const QString &path);
     void on_main_button_click();
 
     app_context &ctx_;

@@ -8,17 +8,52 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace quillrank {
 
 int title_bar_width(const QFont &font)
 {
+    const QString title = QStringLiteral("Quillrank");
     QFont bold(font);
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(QStringLiteral("Quillrank")) +
-           8 * QFontMetrics(font).height();
+    const int drawn_by_window_manager =
+        QFontMetrics(bold).horizontalAdvance(title) + 8 * QFontMetrics(font).height();
+    if (!on_wayland())
+        return drawn_by_window_manager;
+    // Qt draws the title bar itself on most Wayland compositors: the title in a 14 px
+    // font (measured in the window's font too, as Qt centres it), centred on the whole
+    // bar, the icon on its left and three 18 px buttons on its right, 5 px apart and
+    // 8 px from the edge. The title must clear the buttons on both halves, and the
+    // bar is 3 px wider than the client area on each side.
+    QFont drawn(font);
+    drawn.setPixelSize(14);
+    const int text = std::max(QFontMetrics(drawn).horizontalAdvance(title),
+                              QFontMetrics(font).horizontalAdvance(title));
+    constexpr int buttons = 8 + 3 * 18 + 3 * 5;
+    constexpr int edges = 3 + 3;
+    return std::max(drawn_by_window_manager, text + 2 * buttons - edges);
 }
 
 namespace {
+
+// Qt fixes a message box's size as it shows it. A Wayland compositor may maximise it
+// all the same (Qt's own title bar offers that), and ends a program whose window then
+// keeps a smaller size: there the size it shows with is only its least.
+class program_message_box final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (on_wayland()) {
+            setMinimumSize(size());
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+    }
+};
 
 // Qt sizes a message box to its contents and allows a little for the title, too
 // little for a short message. The row of the OK button spans the whole box, so a
@@ -40,7 +75,7 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
 {
     const auto icon =
         kind == message_kind::notice ? QMessageBox::Information : QMessageBox::Warning;
-    QMessageBox box(icon, QStringLiteral("Quillrank"), text, QMessageBox::Ok, over);
+    program_message_box box(icon, QStringLiteral("Quillrank"), text, QMessageBox::Ok, over);
     box.setObjectName(QStringLiteral("message_box"));
     make_room_for_title(box);
     // OK, Return, Space or the close box dismiss it; Esc, as everywhere, does nothing.
@@ -50,8 +85,8 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
 
 bool ask_replace_box(QWidget *over, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillrank"), text, QMessageBox::NoButton,
-                    over);
+    program_message_box box(QMessageBox::Warning, QStringLiteral("Quillrank"), text,
+                            QMessageBox::NoButton, over);
     box.setObjectName(QStringLiteral("question_box"));
     QPushButton *replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);

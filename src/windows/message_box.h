@@ -15,7 +15,8 @@ enum class message_kind { notice, warning };
 // title: the title in the bold of the given font, and eight squares as tall as the
 // font for the title bar's icon, buttons and spacing. Window managers draw titles
 // in bold, and some (openbox) cut a title that does not fit; six squares, one per
-// button, proved too few there.
+// button, proved too few there. On Wayland, where Qt draws the title bar itself, at
+// least what that bar needs for the title beside its icon and buttons.
 int title_bar_width(const QFont &font);
 
 // Shows one of the program's messages: title "Quillrank", the information or

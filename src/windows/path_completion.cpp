@@ -1,5 +1,7 @@
 #include "path_completion.h"
 
+#include "controls.h"
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QKeyEvent>
@@ -14,12 +16,51 @@
 #include <system_error>
 #include <thread>
 
+#ifdef QUILLRANK_SESSION_CHECKS
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 namespace quillrank {
 
 namespace {
 
 // How many entries the popup shows at once; more scroll.
 constexpr int visible_rows = 8;
+
+// Where a widget's top left corner stands on the screen. A reparenting X window
+// manager may keep the client area elsewhere than the last place Qt heard of (weston's
+// X window manager: lower by its title bar), so on X11 the server is asked where the
+// window is; its controls stand where Qt placed them inside it.
+QPoint on_screen(const QWidget *widget, QPoint point)
+{
+    const QPoint global = widget->mapToGlobal(point);
+#ifdef QUILLRANK_SESSION_CHECKS
+    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QWidget *window = widget->window();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !window->windowHandle())
+        return global;
+    xcb_connection_t *connection = x11->connection();
+    if (!connection)
+        return global;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return global;
+    const xcb_translate_coordinates_cookie_t asked = xcb_translate_coordinates(
+        connection, static_cast<xcb_window_t>(window->winId()), screen->root, 0, 0);
+    xcb_translate_coordinates_reply_t *reply =
+        xcb_translate_coordinates_reply(connection, asked, nullptr);
+    if (!reply)
+        return global;
+    const QPointF client = QPointF(reply->dst_x, reply->dst_y) / window->devicePixelRatioF();
+    std::free(reply);
+    return global + client.toPoint() - window->mapToGlobal(QPoint());
+#else
+    return global;
+#endif
+}
 
 bool is_separator(QChar c)
 {
@@ -419,13 +460,18 @@ void path_completer::show_popup()
     const QSize size(box_->width(), rows * popup_->sizeHintForRow(0) + 2 * popup_->frameWidth());
     // Above the box: the buttons stand right below every path box, and the popup must
     // never be in the way of the click that comes next. Below only when the screen has
-    // no room above.
+    // no room above. A Wayland compositor places the popup from its place inside the
+    // box's window, and keeps the windows' own places from them: there it is always
+    // above, and the compositor keeps it on the screen.
     QRect place(QPoint(), size);
-    place.moveBottomLeft(box_->mapToGlobal(QPoint(0, -1)));
-    if (const QScreen *screen = box_->screen()) {
-        if (place.top() < screen->availableGeometry().top())
-            place.moveTopLeft(box_->mapToGlobal(QPoint(0, box_->height())));
-    }
+    place.moveBottomLeft(on_screen(box_, QPoint(0, -1)));
+    const QScreen *screen = box_->screen();
+    if (!on_wayland() && screen && place.top() < screen->availableGeometry().top())
+        place.moveTopLeft(on_screen(box_, QPoint(0, box_->height())));
+    // A shown Wayland popup keeps its first place whatever Qt asks; shown anew, it
+    // takes the new one.
+    if (on_wayland() && popup_->isVisible() && popup_->geometry() != place)
+        popup_->hide();
     popup_->setGeometry(place);
     popup_->scrollToTop();
     if (!popup_->isVisible()) {
@@ -476,9 +522,11 @@ bool path_completer::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    // The popup stands where the box was: it goes when the window moves or is left.
+    // The popup stands where the box was: it goes when the window moves, takes another
+    // size (which moves the box in it), or is left.
     switch (event->type()) {
     case QEvent::Move:
+    case QEvent::Resize:
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
         hide_popup();

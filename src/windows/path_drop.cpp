@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace quillrank {
 
 std::optional<QString> dropped_path(const QList<QUrl> &urls)
@@ -36,8 +38,9 @@ std::optional<Qt::DropAction> action_for(Qt::DropActions possible)
 } // namespace
 
 path_drop_target::path_drop_target(QWidget *window, QLineEdit *path_box,
-                                   message_presenter &messages)
-    : QObject(window), window_(window), path_box_(path_box), messages_(messages)
+                                   message_presenter &messages, dropped_handler dropped)
+    : QObject(window), window_(window), path_box_(path_box), messages_(messages),
+      dropped_(std::move(dropped))
 {
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -77,13 +80,16 @@ bool path_drop_target::eventFilter(QObject *, QEvent *event)
         path_box_->setText(*path);
         path_box_->setFocus(Qt::OtherFocusReason);
         path_box_->activateWindow();
+        if (dropped_)
+            dropped_(*path);
     }
     return true;
 }
 
-void fill_path_on_drop(QWidget *window, QLineEdit *path_box, message_presenter &messages)
+void fill_path_on_drop(QWidget *window, QLineEdit *path_box, message_presenter &messages,
+                       path_drop_target::dropped_handler dropped)
 {
-    new path_drop_target(window, path_box, messages);
+    new path_drop_target(window, path_box, messages, std::move(dropped));
 }
 
 } // namespace quillrank

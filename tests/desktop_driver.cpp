@@ -1,0 +1,296 @@
+// The real program, started as main() starts it, on whatever display the caller
+// gives it (a Wayland compositor or an X server), driven as a user would. Each mode
+// prints what it saw, one line a step, and ends with status 0 when all was as it
+// should be; the compositor ending the program ends it with its own status.
+//
+//   maximise           the main window, the about box, then an episode 1 editor with
+//                      a typed name, are maximised and restored: the controls keep their design
+//                      places, centred as one block, and the name is kept.
+//   completion FOLDER  in the load window, FOLDER/s is typed into the path box and
+//                      then an "a" more: the box is drawn in pure cyan and the list
+//                      in pure magenta, for the caller to find them on the screen.
+//                      After each step the driver prints "popup ROWS HEIGHT", HEIGHT
+//                      that of the list's inside (the magenta), and waits for
+//                      FOLDER/next to appear (the caller's go-ahead), then removes it.
+//   message            "Data saved!" over the main window: prints the message box's
+//                      frame width and the width its title bar needs, then maximises
+//                      the box.
+//   grab [PNG]         run on the X server itself (and saves the screen in PNG): prints where the
+//   cyan and the
+//                      magenta stand on the screen ("cyan X Y W H", "magenta X Y W H")
+//                      or "missing".
+
+#include "gui_test_support.h"
+#include "message_box.h"
+#include "start_up.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+#include <cstdio>
+#include <map>
+
+using namespace quillrank;
+using namespace quillrank::testing;
+
+namespace {
+
+// Every wait is bounded; this is only how long a failure takes to show.
+constexpr int patience_ms = 20000;
+
+void report(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+[[noreturn]] void give_up(const QString &why)
+{
+    report(QStringLiteral("FAIL: ") + why);
+    std::exit(3);
+}
+
+QString text_of(QRect r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QWidget *wait_for_only_window()
+{
+    QWidget *window = nullptr;
+    if (!QTest::qWaitFor([&] { return (window = only_open_window()) != nullptr; }, patience_ms))
+        give_up(QStringLiteral("not one window open"));
+    if (!QTest::qWaitForWindowExposed(window, patience_ms))
+        give_up(window->objectName() + QStringLiteral(" was never shown"));
+    return window;
+}
+
+// Maximises a window through its QWindow, as the maximise box of Qt's own title bar
+// does, checks the controls, waits long enough for the compositor to object, then
+// restores it.
+void maximise_and_restore(QWidget *window)
+{
+    const QString name = window->objectName();
+    const QSize design = window->size();
+    std::map<QWidget *, QRect> places;
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        places[child] = child->geometry();
+
+    window->windowHandle()->showMaximized();
+    if (!QTest::qWaitFor([&] { return window->size() != design; }, patience_ms))
+        give_up(name + QStringLiteral(" kept its size when maximised"));
+    // Long enough for the compositor to end a client that committed the wrong size.
+    QTest::qWait(3000);
+    const QSize grown = window->size();
+    if (grown.width() < design.width() || grown.height() < design.height())
+        give_up(name + QStringLiteral(" shrank when maximised"));
+    const QPoint offset((grown.width() - design.width()) / 2,
+                        (grown.height() - design.height()) / 2);
+    for (const auto &[child, place] : places) {
+        if (child->geometry() != place.translated(offset))
+            give_up(QStringLiteral("%1 of %2 stands at %3, not %4")
+                        .arg(child->objectName(), name, text_of(child->geometry()),
+                             text_of(place.translated(offset))));
+    }
+    report(QStringLiteral("maximised %1 from %2x%3 to %4x%5, its controls centred")
+               .arg(name)
+               .arg(design.width())
+               .arg(design.height())
+               .arg(grown.width())
+               .arg(grown.height()));
+
+    window->windowHandle()->showNormal();
+    if (!QTest::qWaitFor([&] { return window->size() == design; }, patience_ms))
+        give_up(name + QStringLiteral(" did not return to its design size"));
+    for (const auto &[child, place] : places) {
+        if (child->geometry() != place)
+            give_up(child->objectName() + QStringLiteral(" left its place after the restore"));
+    }
+    report(
+        QStringLiteral("restored %1 to %2x%3").arg(name).arg(design.width()).arg(design.height()));
+}
+
+void maximise()
+{
+    // Qt 6.4 on Wayland may hold a frame drawn at the old size until the compositor
+    // asks for the next one and commit it after taking the maximised size, and the
+    // compositor then ends the program; seen only when the run is slowed down (in a
+    // sanitizer build). So nothing is drawn while the window is maximised: no
+    // blinking cursor, and the typed name's frames are let through first.
+    QApplication::setCursorFlashTime(0);
+    QWidget *main_window = wait_for_only_window();
+    maximise_and_restore(main_window);
+    when_modal_opens(
+        [](QWidget *about) {
+            if (!QTest::qWaitForWindowExposed(about, patience_ms))
+                give_up(QStringLiteral("the about box was never shown"));
+            maximise_and_restore(about);
+            about->close();
+        },
+        patience_ms);
+    QTest::mouseClick(control<QAbstractButton>(main_window, "about_button"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(main_window, "new_button"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget *editor = wait_for_only_window();
+    auto *name = control<QLineEdit>(editor, "name_box", 0);
+    QTest::keyClicks(name, QStringLiteral("Keen"));
+    QTest::qWait(1000);
+    maximise_and_restore(editor);
+    if (name->text() != QStringLiteral("Keen"))
+        give_up(QStringLiteral("the typed name is gone: ") + name->text());
+    report(QStringLiteral("the typed name is kept"));
+    editor->close();
+}
+
+void paint_in(QWidget *widget, QColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->update();
+}
+
+void wait_for_go_ahead(const QString &folder)
+{
+    const QString next = folder + QStringLiteral("/next");
+    if (!QTest::qWaitFor([&] { return QFile::exists(next); }, 60000))
+        give_up(QStringLiteral("no go-ahead"));
+    QFile::remove(next);
+}
+
+void complete_in(const QString &folder)
+{
+    QWidget *main_window = wait_for_only_window();
+    QTest::mouseClick(control<QAbstractButton>(main_window, "load_button"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget *load = wait_for_only_window();
+    if (!QTest::qWaitFor([&] { return load->isActiveWindow(); }, patience_ms))
+        give_up(QStringLiteral("the load window never had the focus"));
+    auto *box = control<QLineEdit>(load, "file_path");
+    paint_in(box, Qt::cyan);
+    box->setFocus();
+    QListView *popup = nullptr;
+    // The folder holds s0 to s9 and sample: eleven entries, of which eight show,
+    // then only sample.
+    for (const auto &[typed, entries] :
+         {std::pair{folder + QStringLiteral("/s"), 11}, std::pair{QStringLiteral("a"), 1}}) {
+        QTest::keyClicks(box, typed);
+        const bool shown = QTest::qWaitFor(
+            [&, entries = entries] {
+                popup = load->findChild<QListView *>(QStringLiteral("path_completions"));
+                return popup && popup->isVisible() && popup->model()->rowCount() == entries &&
+                       popup->windowHandle()->isExposed();
+            },
+            patience_ms);
+        if (!shown)
+            give_up(QStringLiteral("no list of %1 for %2").arg(entries).arg(typed));
+        paint_in(popup, Qt::magenta);
+        report(QStringLiteral("popup %1 %2")
+                   .arg(std::min(entries, 8))
+                   .arg(popup->height() - 2 * popup->frameWidth()));
+        wait_for_go_ahead(folder);
+    }
+    load->close();
+}
+
+void message()
+{
+    QWidget *main_window = wait_for_only_window();
+    when_modal_opens(
+        [](QWidget *box) {
+            if (!QTest::qWaitForWindowExposed(box, patience_ms))
+                give_up(QStringLiteral("the message box was never shown"));
+            // Qt's own Wayland title bar centres the title on the whole bar, between
+            // the icon on the left and three 18 px buttons, 5 px apart and 8 px from
+            // the edge, on the right; it draws the title in a 14 px font.
+            QFont title_font = QApplication::font();
+            title_font.setPixelSize(14);
+            const int title =
+                std::max(QFontMetrics(title_font).horizontalAdvance(box->windowTitle()),
+                         QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()));
+            const int decorated = 2 * (8 + 3 * 18 + 3 * 5) + title;
+            report(QStringLiteral("message box frame %1, client %2, the title bar needs %3")
+                       .arg(box->frameGeometry().width())
+                       .arg(box->width())
+                       .arg(decorated));
+            const QSize shown = box->size();
+            box->windowHandle()->showMaximized();
+            if (!QTest::qWaitFor([&] { return box->size() != shown; }, patience_ms))
+                give_up(QStringLiteral("the message box kept its size when maximised"));
+            // Long enough for the compositor to end a client that kept the wrong size.
+            QTest::qWait(3000);
+            report(QStringLiteral("maximised the message box to %1x%2")
+                       .arg(box->width())
+                       .arg(box->height()));
+            box->close();
+        },
+        patience_ms);
+    show_message_box(main_window, message_kind::notice, QStringLiteral("Data saved!"));
+    main_window->close();
+}
+
+// Where a colour stands on the screen: the smallest rectangle round its pixels.
+QRect bounds_of(const QImage &image, QRgb colour)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xffffff) == (colour & 0xffffff))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+int grab(const QString &save_as)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 2;
+    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    if (!save_as.isEmpty())
+        image.save(save_as);
+    for (const auto &[name, colour] :
+         {std::pair{"cyan", qRgb(0, 255, 255)}, std::pair{"magenta", qRgb(255, 0, 255)}}) {
+        const QRect r = bounds_of(image, colour);
+        report(r.isEmpty() ? QStringLiteral("%1 missing").arg(QLatin1String(name))
+                           : QStringLiteral("%1 %2").arg(QLatin1String(name), text_of(r)));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QStringLiteral("grab"))
+        return grab(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    if (mode != QStringLiteral("maximise") && mode != QStringLiteral("message") &&
+        !(mode == QStringLiteral("completion") && argc == 3)) {
+        std::fprintf(stderr, "usage: %s maximise | completion FOLDER | message | grab\n", argv[0]);
+        return 2;
+    }
+    program quillrank(app);
+    quillrank.show_main_window();
+    QTimer::singleShot(0, &app, [&] {
+        if (mode == QStringLiteral("maximise"))
+            maximise();
+        else if (mode == QStringLiteral("message"))
+            message();
+        else
+            complete_in(QString::fromLocal8Bit(argv[2]));
+    });
+    return app.exec();
+}
