@@ -34,16 +34,6 @@ patience=60
 work=$(mktemp -d)
 xvfb_pid="" wm_pid="" app_pid=""
 
-# Ends a process of ours: politely first, so Xvfb removes its lock and socket.
-stop() {
-    local pid=$1 deadline=$((SECONDS + 10))
-    [[ -n "$pid" ]] || return 0
-    kill -TERM "$pid" 2>/dev/null || return 0
-    while alive "$pid" && ((SECONDS < deadline)); do sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
     stop "$app_pid"
     stop "$wm_pid"
@@ -51,32 +41,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A process that has exited but is not yet reaped still has /proc/PID: a zombie.
-alive() {
-    [[ -r /proc/$1/stat ]] || return 1
-    local stat
-    stat=$(<"/proc/$1/stat") || return 1
-    stat=${stat##*) }
-    [[ ${stat%% *} != Z ]]
-}
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [[ -s "$log" ]] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
-    done
-    exit 1
-}
-
-# Runs a check until it succeeds or the patience runs out.
-wait_until() {
-    local deadline=$((SECONDS + patience))
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
 
 # --- The display and the window manager --------------------------------------
 

@@ -11,7 +11,44 @@ require_tools() {
     done
 }
 
+# Fails; a test that keeps logs in $work shows them.
 fail() {
     echo "FAIL: $*" >&2
+    local log
+    for log in "${work:-/nonexistent}"/*.log; do
+        [[ -s "$log" ]] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
+    done
     exit 1
+}
+
+# ---- For the tests that start displays and programs: wait_until waits at most
+# $patience seconds.
+
+# A process that has exited but is not yet reaped still has /proc/PID: a zombie.
+alive() {
+    local stat
+    # Read by cat: a redirection that fails when the process has just gone would end
+    # the shell.
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [[ ${stat%% *} != Z ]]
+}
+
+# Ends a process of ours: politely first, so that Xvfb removes its lock and socket.
+stop() {
+    local pid=$1 deadline=$((SECONDS + 10))
+    [[ -n "$pid" ]] || return 0
+    kill -TERM "$pid" 2>/dev/null || return 0
+    while alive "$pid" && ((SECONDS < deadline)); do sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# Runs a check until it succeeds or the patience runs out.
+wait_until() {
+    local deadline=$((SECONDS + patience))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
 }

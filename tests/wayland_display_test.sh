@@ -35,15 +35,6 @@ patience=60
 work=$(mktemp -d)
 xvfb_pid="" wm_pid="" weston_pid="" app_pid=""
 
-stop() {
-    local pid=$1 deadline=$((SECONDS + 10))
-    [[ -n "$pid" ]] || return 0
-    kill -TERM "$pid" 2>/dev/null || return 0
-    while alive "$pid" && ((SECONDS < deadline)); do sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
 cleanup() {
     stop "$app_pid"
     stop "$weston_pid"
@@ -52,32 +43,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A process that has exited but is not yet reaped still has /proc/PID: a zombie.
-alive() {
-    local stat
-    # Read by cat: a redirection that fails when the process has just gone would end
-    # this shell.
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [[ ${stat%% *} != Z ]]
-}
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [[ -s "$log" ]] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
-    done
-    exit 1
-}
-
-wait_until() {
-    local deadline=$((SECONDS + patience))
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
 
 # Keep the run to our own displays and away from any desktop session the caller has.
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
