@@ -104,6 +104,10 @@ QLineEdit *make_text_box(const app_context &ctx, QWidget *container, const contr
     auto *box = new QLineEdit(container);
     name_control(box, design, index, accessible_name);
     place(box, ctx, design, index);
+    // A new box's caret has never been placed, so the first focus would place it and
+    // tell a screen reader the caret moved before telling it of the focus; the reader
+    // then takes the focus as already had and says nothing. Placed now, it stays put.
+    box->setCursorPosition(0);
     return box;
 }
 

@@ -377,7 +377,27 @@ void path_completer::offer_for(const QString &text)
         return;
     }
     model_->offer(listing_, offered);
+    const bool opening = !popup_shown();
     show_popup();
+    // A pick says what it did and what it opened in one announcement.
+    if (opening && !picking_)
+        announce(offered_text());
+}
+
+QString path_completer::offered_text() const
+{
+    const int count = model_->pickable_rows();
+    return count == 1 ? QStringLiteral("1 name offered, Down to choose")
+                      : QStringLiteral("%1 names offered, Down to choose").arg(count);
+}
+
+void path_completer::announce(const QString &text)
+{
+    // A screen reader speaks a new description of the control it is on; the box's
+    // name stays what every visit reads. The same text again must change to be heard.
+    if (box_->accessibleDescription() == text)
+        box_->setAccessibleDescription(QString());
+    box_->setAccessibleDescription(text);
 }
 
 void path_completer::read_folder(const QString &folder)
@@ -452,10 +472,12 @@ void path_completer::pick(int row)
     picking_ = true;
     box_->selectAll();
     box_->insert(completed);
-    picking_ = false;
     // Into a picked folder at once, as a shell goes on; a picked file is the end.
     if (folder)
         offer_for(completed);
+    picking_ = false;
+    const QString done = QStringLiteral("Completed: %1").arg(completed);
+    announce(popup_shown() ? done + QStringLiteral(", ") + offered_text() : done);
 }
 
 bool path_completer::eventFilter(QObject *watched, QEvent *event)
@@ -467,6 +489,9 @@ bool path_completer::eventFilter(QObject *watched, QEvent *event)
         case QEvent::FocusOut:
         case QEvent::Hide:
             hide_popup();
+            // Read with the box's name on the next visit, an announcement would
+            // be heard long after it was news.
+            box_->setAccessibleDescription(QString());
             break;
         case QEvent::FocusIn:
             listing_stale_ = listing_ != nullptr;

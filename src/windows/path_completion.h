@@ -133,6 +133,8 @@ private:
     void show_popup();
     void hide_popup();
     void pick(int row);
+    QString offered_text() const;
+    void announce(const QString &text);
     bool handle_key(QKeyEvent *event);
     void move_highlight(int rows);
 
