@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "app_context.h"
+#include "contrast_style.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -116,6 +117,7 @@ area_option_button *make_option(const app_context &ctx, QWidget *container,
 {
     auto *option = new area_option_button(caption, container);
     name_control(option, design, index, caption);
+    outline_indicator(option);
     place(option, ctx, design, index);
     return option;
 }
@@ -124,6 +126,7 @@ area_check_box *make_check_box(const app_context &ctx, QWidget *container,
                                const control_design &design, int index)
 {
     auto *box = new area_check_box(caption_of(design), container);
+    outline_indicator(box);
     name_control(box, design, index,
                  QStringLiteral("%1, row %2").arg(caption_of(design)).arg(index + 1));
     place(box, ctx, design, index);
@@ -136,6 +139,7 @@ QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
     auto *bar = new QScrollBar(Qt::Horizontal, container);
     name_control(bar, design, index, accessible_name);
     place(bar, ctx, design, index);
+    outline_scroll_bar(bar);
     return bar;
 }
 
