@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <private/qguiapplication_p.h>
@@ -25,46 +26,68 @@ namespace {
 
 struct heard_event {
     QAccessible::Event type;
-    QObject *target;
-    QString description; // the target's, as the event left it
+    QPointer<QObject> target; // null once gone
+    QString text;             // inserted text, or the name a shown object has
 };
 
 std::vector<heard_event> heard;
 
 void record(QAccessibleEvent *event)
 {
-    const auto *widget = qobject_cast<const QWidget *>(event->object());
-    heard.push_back(
-        {event->type(), event->object(), widget ? widget->accessibleDescription() : QString()});
+    if (event->type() == QAccessible::ObjectDestroyed)
+        return;
+    QString text;
+    if (event->type() == QAccessible::TextUpdated)
+        text = static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
+    else if (event->type() == QAccessible::TextInserted)
+        text = static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+    else if (const auto *widget = qobject_cast<const QWidget *>(event->object()))
+        text = widget->accessibleName();
+    heard.push_back({event->type(), event->object(), text});
 }
 
-// The events on one target, by index into `heard`, of one type; -1 for none.
-qsizetype first_index(QObject *target, QAccessible::Event type)
+// The first event of a type on a target, by index into `heard`; -1 for none.
+qsizetype first_index(QObject *target, QAccessible::Event type, qsizetype from = 0)
 {
-    for (std::size_t i = 0; i < heard.size(); ++i) {
+    for (auto i = std::size_t(from); i < heard.size(); ++i) {
         if (heard[i].target == target && heard[i].type == type)
             return qsizetype(i);
     }
     return -1;
 }
 
-// The descriptions the box was given, in order, cleared ones included.
-QStringList descriptions(QObject *box)
+// What the box's announcer said: the names it showed with, in order.
+QStringList announced(QLineEdit *box)
 {
-    QStringList given;
+    QStringList said;
     for (const heard_event &e : heard) {
-        if (e.target == box && e.type == QAccessible::DescriptionChanged)
-            given << e.description;
+        const auto *target = qobject_cast<const QWidget *>(e.target);
+        if (e.type == QAccessible::ObjectShow && target && target->parentWidget() == box &&
+            target->objectName() == QLatin1String("completion_announcer"))
+            said << e.text;
     }
-    return given;
+    return said;
 }
 
-// What a reader announced: it says nothing for a cleared description.
-QStringList announced(QObject *box)
+// Whether the reader is brought back to the box, which it then reads with the text
+// put in: a focus event first, no caret event before it, and the text after.
+QString heard_back_in_box(QLineEdit *box, const QString &text)
 {
-    QStringList said = descriptions(box);
-    said.removeAll(QString());
-    return said;
+    const qsizetype focus = first_index(box, QAccessible::Focus);
+    if (focus < 0)
+        return QStringLiteral("no focus event");
+    const qsizetype caret = first_index(box, QAccessible::TextCaretMoved);
+    if (caret >= 0 && caret < focus)
+        return QStringLiteral("caret event before the focus");
+    if (text.isEmpty())
+        return {};
+    for (auto i = std::size_t(focus); i < heard.size(); ++i) {
+        if (heard[i].target == box && heard[i].text == text &&
+            (heard[i].type == QAccessible::TextUpdated ||
+             heard[i].type == QAccessible::TextInserted))
+            return {};
+    }
+    return QStringLiteral("no text %1 after the focus").arg(text);
 }
 
 QWidget *build_shown(gui_fixture &f, window_id id)
@@ -153,53 +176,45 @@ void test_screen_reader::completion_announces_the_list_and_the_picked_path()
     QVERIFY(make_file(root + QStringLiteral("KEEN1/SCORES.CK1")));
     QVERIFY(make_file(root + QStringLiteral("KEEN1/SCORES.BAK")));
     QVERIFY(make_file(root + QStringLiteral("kite.txt")));
+    const QString offered = QStringLiteral("2 names offered, Down to choose");
 
     gui_fixture f;
     QWidget *w = build_shown(f, window_id::load);
     auto *box = control<QLineEdit>(w, "file_path");
     box->setFocus();
     QTest::keyClicks(box, root + QStringLiteral("k"));
-    QVERIFY(QTest::qWaitFor([box] {
-        const auto *popup = box->findChild<QListView *>(QStringLiteral("path_completions"));
-        return popup && popup->isVisible();
-    }));
-    QCOMPARE(announced(box), QStringList{QStringLiteral("2 names offered, Down to choose")});
+    QVERIFY(QTest::qWaitFor([box] { return !announced(box).isEmpty(); }));
+    QCOMPARE(announced(box), QStringList{offered});
     // The box keeps its own name: it is what is read on every later visit.
     QCOMPARE(box->accessibleName(), QStringLiteral("High score file path"));
 
-    // A picked folder opens its own list at once: one announcement says both.
+    // A picked folder: the box with its new path, then the folder's list once read.
     heard.clear();
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(box->text(), root + QStringLiteral("KEEN1/"));
+    const QString folder = root + QStringLiteral("KEEN1/");
+    QCOMPARE(box->text(), folder);
+    QCOMPARE(heard_back_in_box(box, folder), QString());
     QVERIFY(QTest::qWaitFor([box] { return !announced(box).isEmpty(); }));
-    QCOMPARE(announced(box).first(),
-             QStringLiteral("Completed: %1").arg(root + QStringLiteral("KEEN1/")));
-    QVERIFY(QTest::qWaitFor([box] { return announced(box).size() == 2; }));
-    QCOMPARE(announced(box).last(), QStringLiteral("2 names offered, Down to choose"));
+    QCOMPARE(announced(box).last(), offered);
 
-    // A picked file is the end of it.
+    // A picked file is the end of it: the box with the path, and nothing to announce.
     heard.clear();
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Return);
     const QString picked = root + QStringLiteral("KEEN1/SCORES.BAK");
     QCOMPARE(box->text(), picked);
-    QCOMPARE(announced(box), QStringList{QStringLiteral("Completed: %1").arg(picked)});
+    QCOMPARE(heard_back_in_box(box, picked), QString());
+    QCOMPARE(announced(box), QStringList());
 
-    // The same announcement again is heard again: a reader skips a description that
-    // did not change, so it is cleared first.
-    const QString one = QStringLiteral("1 name offered, Down to choose");
+    // Each opening is announced, and Esc from an entry brings the reader back too.
     heard.clear();
     QTest::keyClick(box, Qt::Key_Backspace);
-    QCOMPARE(descriptions(box), QStringList{one});
+    QCOMPARE(announced(box), QStringList{QStringLiteral("1 name offered, Down to choose")});
+    QTest::keyClick(box, Qt::Key_Down);
+    heard.clear();
     QTest::keyClick(box, Qt::Key_Escape);
-    heard.clear();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QCOMPARE(descriptions(box), (QStringList{QString(), one}));
-
-    // Leaving the box leaves no announcement behind to be read with its name.
-    QTest::keyClick(box, Qt::Key_Tab);
-    QVERIFY(box->accessibleDescription().isEmpty());
+    QCOMPARE(heard_back_in_box(box, QString()), QString());
     w->close();
 }
 

@@ -1,5 +1,7 @@
 #include "path_completion.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDirIterator>
 #include <QKeyEvent>
@@ -270,6 +272,19 @@ private:
     std::function<void()> close_;
 };
 
+constexpr auto announcer_name = "completion_announcer";
+
+// The announcer stands to a screen reader as a notification, which orca speaks when it
+// shows. Qt 6.4 sends a change of name or description without the new text, so a
+// reader has nothing to say for those.
+QAccessibleInterface *announcer_interface(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->objectName() == QLatin1String(announcer_name))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    return nullptr;
+}
+
 } // namespace
 
 path_completer::path_completer(QLineEdit *box)
@@ -280,6 +295,18 @@ path_completer::path_completer(QLineEdit *box)
 
     connect(box, &QLineEdit::textEdited, this, &path_completer::on_box_text_edited);
     connect(box, &QLineEdit::textChanged, this, &path_completer::on_box_text_changed);
+
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(announcer_interface);
+        return true;
+    }();
+    (void)factory_installed;
+    // Named before it has a parent, so that its accessible interface is the announcer's
+    // from the first.
+    announcer_ = new QWidget;
+    announcer_->setObjectName(QLatin1String(announcer_name));
+    announcer_->setParent(box);
+    announcer_->hide();
 }
 
 QListView *path_completer::make_popup()
@@ -393,11 +420,27 @@ QString path_completer::offered_text() const
 
 void path_completer::announce(const QString &text)
 {
-    // A screen reader speaks a new description of the control it is on; the box's
-    // name stays what every visit reads. The same text again must change to be heard.
-    if (box_->accessibleDescription() == text)
-        box_->setAccessibleDescription(QString());
-    box_->setAccessibleDescription(text);
+    announcer_->setAccessibleName(text);
+    QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void path_completer::close_list()
+{
+    const bool highlighted = popup_->currentIndex().isValid();
+    hide_popup();
+    if (highlighted)
+        give_focus_back();
+}
+
+void path_completer::give_focus_back()
+{
+    // While an entry is highlighted the reader stands on it; when the list goes, it must
+    // come back to the box, and says the box's text as it does.
+    if (!box_->hasFocus())
+        return;
+    QAccessibleEvent focus(box_, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void path_completer::read_folder(const QString &folder)
@@ -467,7 +510,9 @@ void path_completer::pick(int row)
     const typed_path typed = split_typed_path(box_->text());
     const QString completed = typed.folder + model_->completion_at(row);
     const bool folder = model_->is_folder_at(row);
-    hide_popup();
+    // The reader stands on the picked entry: back to the box first, or it would take the
+    // box's caret moving as its focus and the focus after as had.
+    close_list();
     // Through the box's own editing, so that undo takes the pick back.
     picking_ = true;
     box_->selectAll();
@@ -476,8 +521,9 @@ void path_completer::pick(int row)
     if (folder)
         offer_for(completed);
     picking_ = false;
-    const QString done = QStringLiteral("Completed: %1").arg(completed);
-    announce(popup_shown() ? done + QStringLiteral(", ") + offered_text() : done);
+    // The reader says the box's new text as it comes; the list it opens is news.
+    if (popup_shown())
+        announce(offered_text());
 }
 
 bool path_completer::eventFilter(QObject *watched, QEvent *event)
@@ -489,9 +535,6 @@ bool path_completer::eventFilter(QObject *watched, QEvent *event)
         case QEvent::FocusOut:
         case QEvent::Hide:
             hide_popup();
-            // Read with the box's name on the next visit, an announcement would
-            // be heard long after it was news.
-            box_->setAccessibleDescription(QString());
             break;
         case QEvent::FocusIn:
             listing_stale_ = listing_ != nullptr;
@@ -539,10 +582,10 @@ bool path_completer::handle_key(QKeyEvent *event)
             popup_->currentIndex().row() < model_->pickable_rows())
             pick(popup_->currentIndex().row());
         else
-            hide_popup();
+            close_list();
         return true;
     case Qt::Key_Escape:
-        hide_popup();
+        close_list();
         return true;
     default:
         return false;
