@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <private/qguiapplication_p.h>
@@ -114,6 +115,8 @@ private slots:
     void first_tab_into_path_box_is_heard_as_focus_data();
     void first_tab_into_path_box_is_heard_as_focus();
     void completion_announces_the_list_and_the_picked_path();
+    void frame_caption_is_heard_once_data();
+    void frame_caption_is_heard_once();
 };
 
 void test_screen_reader::initTestCase()
@@ -215,6 +218,36 @@ void test_screen_reader::completion_announces_the_list_and_the_picked_path()
     heard.clear();
     QTest::keyClick(box, Qt::Key_Escape);
     QCOMPARE(heard_back_in_box(box, QString()), QString());
+    w->close();
+}
+
+void test_screen_reader::frame_caption_is_heard_once_data()
+{
+    QTest::addColumn<window_id>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("load_form") << window_id::load << "Load existing high score file";
+    QTest::newRow("main_form") << window_id::main << "Make a new high score file";
+}
+
+void test_screen_reader::frame_caption_is_heard_once()
+{
+    // Entering an option, a reader says the containers around it that have names and
+    // the option's labels: the frame's caption must be among them once.
+    QFETCH(window_id, window);
+    QFETCH(QString, caption);
+    gui_fixture f;
+    QWidget *w = build_shown(f, window);
+    auto *option = control<QRadioButton>(w, "keen_option", 0);
+    QVERIFY(option);
+    QAccessibleInterface *heard_on = QAccessible::queryAccessibleInterface(option);
+    QVERIFY(heard_on);
+    QStringList read;
+    for (QAccessibleInterface *up = heard_on->parent();
+         up && up->object() != w && up->role() != QAccessible::Application; up = up->parent())
+        read << up->text(QAccessible::Name);
+    for (const auto &[label, relation] : heard_on->relations(QAccessible::Label))
+        read << label->text(QAccessible::Name);
+    QCOMPARE(read.count(caption), 1);
     w->close();
 }
 
