@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -164,6 +166,31 @@ bool save_preview(quillrank::app_context &ctx, const QDir &dir, const QString &g
     return ok;
 }
 
+// The episode 2 editor in GNOME's dark style, where the cities bars are drawn in
+// Fusion's shape: that style's own bars have neither track nor arrows.
+bool save_adwaita_dark(quillrank::score_table &table, quillrank::message_presenter &messages,
+                       const QDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("keen2_form_adwaita_dark.png"));
+    QStyle *style = QStyleFactory::create(QStringLiteral("Adwaita-Dark"));
+    if (!style) {
+        std::printf("left %s as it was: no Adwaita-Dark style (adwaita-qt6)\n", qPrintable(path));
+        return true;
+    }
+    const QString before = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    QApplication::setStyle(style);
+    quillrank::app_context ctx{table, messages,
+                               quillrank::choose_twips_scale(QApplication::font())};
+    QWidget *window = quillrank::build_window(ctx, quillrank::window_id::keen2);
+    window->show();
+    const bool ok = save(window, dir, "keen2_form_adwaita_dark");
+    delete window;
+    QApplication::setStyle(before);
+    QApplication::setPalette(palette);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -196,5 +223,6 @@ int main(int argc, char *argv[])
     }
     ok = save_completion(ctx, dir) && ok;
     ok = save_preview(ctx, dir, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()) && ok;
+    ok = save_adwaita_dark(table, messages, dir) && ok;
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "keen2_form.h"
 
 #include "app_context.h"
+#include "contrast_style.h"
 #include "controls.h"
 #include "screen_model.h"
 
@@ -13,6 +14,18 @@
 namespace quillrank {
 
 namespace {
+
+// The number stands at its design place, its text level with the bar's knob, wherever
+// the bar's style draws that.
+void level_with_knob(QLabel *label, const QScrollBar *bar)
+{
+    label->setContentsMargins(0, 0, 0, 0);
+    label->adjustSize();
+    const int knob_centre = bar->y() + knob_rect(bar).center().y();
+    const int top = knob_centre - label->height() / 2 - label->y();
+    label->setContentsMargins(0, std::max(0, top), 0, 0);
+    label->adjustSize();
+}
 
 constexpr std::array<control_design, 3> cities_column = {{
     {"label3", control_kind::label, "CITIES SAVED", 3720, 120, 1095, 195},
@@ -46,6 +59,7 @@ keen2_form::keen2_form(app_context &ctx) : editor_form(ctx, keen2_form_design, g
         cities_scroll_[row] = bar;
 
         cities_label_[row] = make_label(ctx, this, label, row);
+        level_with_knob(cities_label_[row], bar);
 
         connect(bar, &QScrollBar::valueChanged, this,
                 [this, row] { on_cities_scroll_change(row); });

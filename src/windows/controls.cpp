@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "app_context.h"
+#include "contrast_style.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -158,6 +159,10 @@ QLineEdit *make_text_box(const app_context &ctx, QWidget *container, const contr
     auto *box = new QLineEdit(container);
     name_control(box, design, index, accessible_name);
     place(box, ctx, design, index);
+    // A new box's caret has never been placed, so the first focus would place it and
+    // tell a screen reader the caret moved before telling it of the focus; the reader
+    // then takes the focus as already had and says nothing. Placed now, it stays put.
+    box->setCursorPosition(0);
     return box;
 }
 
@@ -166,6 +171,7 @@ area_option_button *make_option(const app_context &ctx, QWidget *container,
 {
     auto *option = new area_option_button(caption, container);
     name_control(option, design, index, caption);
+    outline_indicator(option);
     place(option, ctx, design, index);
     return option;
 }
@@ -174,6 +180,7 @@ area_check_box *make_check_box(const app_context &ctx, QWidget *container,
                                const control_design &design, int index)
 {
     auto *box = new area_check_box(caption_of(design), container);
+    outline_indicator(box);
     name_control(box, design, index,
                  QStringLiteral("%1, row %2").arg(caption_of(design)).arg(index + 1));
     place(box, ctx, design, index);
@@ -186,6 +193,7 @@ QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
     auto *bar = new QScrollBar(Qt::Horizontal, container);
     name_control(bar, design, index, accessible_name);
     place(bar, ctx, design, index);
+    outline_scroll_bar(bar);
     return bar;
 }
 

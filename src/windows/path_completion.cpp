@@ -2,6 +2,8 @@
 
 #include "controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDirIterator>
 #include <QKeyEvent>
@@ -311,6 +313,19 @@ private:
     std::function<void()> close_;
 };
 
+constexpr auto announcer_name = "completion_announcer";
+
+// The announcer stands to a screen reader as a notification, which orca speaks when it
+// shows. Qt 6.4 sends a change of name or description without the new text, so a
+// reader has nothing to say for those.
+QAccessibleInterface *announcer_interface(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->objectName() == QLatin1String(announcer_name))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    return nullptr;
+}
+
 } // namespace
 
 path_completer::path_completer(QLineEdit *box)
@@ -321,6 +336,18 @@ path_completer::path_completer(QLineEdit *box)
 
     connect(box, &QLineEdit::textEdited, this, &path_completer::on_box_text_edited);
     connect(box, &QLineEdit::textChanged, this, &path_completer::on_box_text_changed);
+
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(announcer_interface);
+        return true;
+    }();
+    (void)factory_installed;
+    // Named before it has a parent, so that its accessible interface is the announcer's
+    // from the first.
+    announcer_ = new QWidget;
+    announcer_->setObjectName(QLatin1String(announcer_name));
+    announcer_->setParent(box);
+    announcer_->hide();
 }
 
 QListView *path_completer::make_popup()
@@ -418,7 +445,43 @@ void path_completer::offer_for(const QString &text)
         return;
     }
     model_->offer(listing_, offered);
+    const bool opening = !popup_shown();
     show_popup();
+    // A pick says what it did and what it opened in one announcement.
+    if (opening && !picking_)
+        announce(offered_text());
+}
+
+QString path_completer::offered_text() const
+{
+    const int count = model_->pickable_rows();
+    return count == 1 ? QStringLiteral("1 name offered, Down to choose")
+                      : QStringLiteral("%1 names offered, Down to choose").arg(count);
+}
+
+void path_completer::announce(const QString &text)
+{
+    announcer_->setAccessibleName(text);
+    QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void path_completer::close_list()
+{
+    const bool highlighted = popup_->currentIndex().isValid();
+    hide_popup();
+    if (highlighted)
+        give_focus_back();
+}
+
+void path_completer::give_focus_back()
+{
+    // While an entry is highlighted the reader stands on it; when the list goes, it must
+    // come back to the box, and says the box's text as it does.
+    if (!box_->hasFocus())
+        return;
+    QAccessibleEvent focus(box_, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void path_completer::read_folder(const QString &folder)
@@ -493,15 +556,20 @@ void path_completer::pick(int row)
     const typed_path typed = split_typed_path(box_->text());
     const QString completed = typed.folder + model_->completion_at(row);
     const bool folder = model_->is_folder_at(row);
-    hide_popup();
+    // The reader stands on the picked entry: back to the box first, or it would take the
+    // box's caret moving as its focus and the focus after as had.
+    close_list();
     // Through the box's own editing, so that undo takes the pick back.
     picking_ = true;
     box_->selectAll();
     box_->insert(completed);
-    picking_ = false;
     // Into a picked folder at once, as a shell goes on; a picked file is the end.
     if (folder)
         offer_for(completed);
+    picking_ = false;
+    // The reader says the box's new text as it comes; the list it opens is news.
+    if (popup_shown())
+        announce(offered_text());
 }
 
 bool path_completer::eventFilter(QObject *watched, QEvent *event)
@@ -562,10 +630,10 @@ bool path_completer::handle_key(QKeyEvent *event)
             popup_->currentIndex().row() < model_->pickable_rows())
             pick(popup_->currentIndex().row());
         else
-            hide_popup();
+            close_list();
         return true;
     case Qt::Key_Escape:
-        hide_popup();
+        close_list();
         return true;
     default:
         return false;

@@ -133,6 +133,10 @@ private:
     void show_popup();
     void hide_popup();
     void pick(int row);
+    QString offered_text() const;
+    void announce(const QString &text);
+    void give_focus_back();
+    void close_list();
     bool handle_key(QKeyEvent *event);
     void move_highlight(int rows);
 
@@ -153,6 +157,8 @@ private:
     QString last_edit_;
     // Closes the popup on a press elsewhere, while the popup is up.
     QObject *clicks_ = nullptr;
+    // Speaks for the box to a screen reader; never seen.
+    QWidget *announcer_;
 };
 
 // Gives a path box completion; the completer lives as long as the box.

@@ -1,0 +1,255 @@
+// What a screen reader is told: the accessibility events of the real windows, recorded
+// in the order Qt sends them to the AT-SPI bridge, and the names it reads.
+
+#include "gui_test_support.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <vector>
+
+using namespace quillrank;
+using namespace quillrank::testing;
+
+Q_DECLARE_METATYPE(quillrank::window_id)
+
+namespace {
+
+struct heard_event {
+    QAccessible::Event type;
+    QPointer<QObject> target; // null once gone
+    QString text;             // inserted text, or the name a shown object has
+};
+
+std::vector<heard_event> heard;
+
+void record(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::ObjectDestroyed)
+        return;
+    QString text;
+    if (event->type() == QAccessible::TextUpdated)
+        text = static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
+    else if (event->type() == QAccessible::TextInserted)
+        text = static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+    else if (const auto *widget = qobject_cast<const QWidget *>(event->object()))
+        text = widget->accessibleName();
+    heard.push_back({event->type(), event->object(), text});
+}
+
+// The first event of a type on a target, by index into `heard`; -1 for none.
+qsizetype first_index(QObject *target, QAccessible::Event type, qsizetype from = 0)
+{
+    for (auto i = std::size_t(from); i < heard.size(); ++i) {
+        if (heard[i].target == target && heard[i].type == type)
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+// What the box's announcer said: the names it showed with, in order.
+QStringList announced(QLineEdit *box)
+{
+    QStringList said;
+    for (const heard_event &e : heard) {
+        const auto *target = qobject_cast<const QWidget *>(e.target);
+        if (e.type == QAccessible::ObjectShow && target && target->parentWidget() == box &&
+            target->objectName() == QLatin1String("completion_announcer"))
+            said << e.text;
+    }
+    return said;
+}
+
+// Whether the reader is brought back to the box, which it then reads with the text
+// put in: a focus event first, no caret event before it, and the text after.
+QString heard_back_in_box(QLineEdit *box, const QString &text)
+{
+    const qsizetype focus = first_index(box, QAccessible::Focus);
+    if (focus < 0)
+        return QStringLiteral("no focus event");
+    const qsizetype caret = first_index(box, QAccessible::TextCaretMoved);
+    if (caret >= 0 && caret < focus)
+        return QStringLiteral("caret event before the focus");
+    if (text.isEmpty())
+        return {};
+    for (auto i = std::size_t(focus); i < heard.size(); ++i) {
+        if (heard[i].target == box && heard[i].text == text &&
+            (heard[i].type == QAccessible::TextUpdated ||
+             heard[i].type == QAccessible::TextInserted))
+            return {};
+    }
+    return QStringLiteral("no text %1 after the focus").arg(text);
+}
+
+QWidget *build_shown(gui_fixture &f, window_id id)
+{
+    QWidget *w = build_window(f.ctx, id);
+    show_active(w);
+    return w;
+}
+
+bool make_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
+class test_screen_reader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void first_tab_into_path_box_is_heard_as_focus_data();
+    void first_tab_into_path_box_is_heard_as_focus();
+    void completion_announces_the_list_and_the_picked_path();
+    void frame_caption_is_heard_once_data();
+    void frame_caption_is_heard_once();
+};
+
+void test_screen_reader::initTestCase()
+{
+    // As a screen reader's bridge would: events flow once accessibility is on, and
+    // the recorder takes them in the bridge's place.
+    QAccessible::installUpdateHandler(record);
+    QPlatformAccessibility *platform =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+    QVERIFY(QAccessible::isActive());
+}
+
+void test_screen_reader::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    heard.clear();
+}
+
+void test_screen_reader::first_tab_into_path_box_is_heard_as_focus_data()
+{
+    QTest::addColumn<window_id>("window");
+    QTest::newRow("load_form") << window_id::load;
+    QTest::newRow("keen1_form") << window_id::keen1;
+    QTest::newRow("keen2_form") << window_id::keen2;
+    QTest::newRow("keen3_form") << window_id::keen3;
+}
+
+void test_screen_reader::first_tab_into_path_box_is_heard_as_focus()
+{
+    // A reader that hears the caret move in the box before the focus comes takes the
+    // focus as already had and says nothing.
+    QFETCH(window_id, window);
+    gui_fixture f;
+    QWidget *w = build_shown(f, window);
+    auto *box = control<QLineEdit>(w, "file_path");
+    QVERIFY(box);
+    for (int presses = 0; presses < 60 && QApplication::focusWidget() != box; ++presses) {
+        heard.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), box);
+    const qsizetype focus = first_index(box, QAccessible::Focus);
+    const qsizetype caret = first_index(box, QAccessible::TextCaretMoved);
+    QVERIFY(focus >= 0);
+    QVERIFY2(caret < 0 || caret > focus,
+             qPrintable(QStringLiteral("caret event %1, focus event %2").arg(caret).arg(focus)));
+    w->close();
+}
+
+void test_screen_reader::completion_announces_the_list_and_the_picked_path()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = dir.path() + u'/';
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("KEEN1")));
+    QVERIFY(make_file(root + QStringLiteral("KEEN1/SCORES.CK1")));
+    QVERIFY(make_file(root + QStringLiteral("KEEN1/SCORES.BAK")));
+    QVERIFY(make_file(root + QStringLiteral("kite.txt")));
+    const QString offered = QStringLiteral("2 names offered, Down to choose");
+
+    gui_fixture f;
+    QWidget *w = build_shown(f, window_id::load);
+    auto *box = control<QLineEdit>(w, "file_path");
+    box->setFocus();
+    QTest::keyClicks(box, root + QStringLiteral("k"));
+    QVERIFY(QTest::qWaitFor([box] { return !announced(box).isEmpty(); }));
+    QCOMPARE(announced(box), QStringList{offered});
+    // The box keeps its own name: it is what is read on every later visit.
+    QCOMPARE(box->accessibleName(), QStringLiteral("High score file path"));
+
+    // A picked folder: the box with its new path, then the folder's list once read.
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Return);
+    const QString folder = root + QStringLiteral("KEEN1/");
+    QCOMPARE(box->text(), folder);
+    QCOMPARE(heard_back_in_box(box, folder), QString());
+    QVERIFY(QTest::qWaitFor([box] { return !announced(box).isEmpty(); }));
+    QCOMPARE(announced(box).last(), offered);
+
+    // A picked file is the end of it: the box with the path, and nothing to announce.
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Return);
+    const QString picked = root + QStringLiteral("KEEN1/SCORES.BAK");
+    QCOMPARE(box->text(), picked);
+    QCOMPARE(heard_back_in_box(box, picked), QString());
+    QCOMPARE(announced(box), QStringList());
+
+    // Each opening is announced, and Esc from an entry brings the reader back too.
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(announced(box), QStringList{QStringLiteral("1 name offered, Down to choose")});
+    QTest::keyClick(box, Qt::Key_Down);
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(heard_back_in_box(box, QString()), QString());
+    w->close();
+}
+
+void test_screen_reader::frame_caption_is_heard_once_data()
+{
+    QTest::addColumn<window_id>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("load_form") << window_id::load << "Load existing high score file";
+    QTest::newRow("main_form") << window_id::main << "Make a new high score file";
+}
+
+void test_screen_reader::frame_caption_is_heard_once()
+{
+    // Entering an option, a reader says the containers around it that have names and
+    // the option's labels: the frame's caption must be among them once.
+    QFETCH(window_id, window);
+    QFETCH(QString, caption);
+    gui_fixture f;
+    QWidget *w = build_shown(f, window);
+    auto *option = control<QRadioButton>(w, "keen_option", 0);
+    QVERIFY(option);
+    QAccessibleInterface *heard_on = QAccessible::queryAccessibleInterface(option);
+    QVERIFY(heard_on);
+    QStringList read;
+    for (QAccessibleInterface *up = heard_on->parent();
+         up && up->object() != w && up->role() != QAccessible::Application; up = up->parent())
+        read << up->text(QAccessible::Name);
+    for (const auto &[label, relation] : heard_on->relations(QAccessible::Label))
+        read << label->text(QAccessible::Name);
+    QCOMPARE(read.count(caption), 1);
+    w->close();
+}
+
+QTEST_MAIN(test_screen_reader)
+#include "test_screen_reader.moc"
