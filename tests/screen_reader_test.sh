@@ -41,6 +41,8 @@ fail() {
     echo "FAIL: $*" >&2
     echo "--- orca said:" >&2
     cat "$work/spoken" >&2 2>/dev/null
+    echo "--- the program said:" >&2
+    cat "$work/quillrank.log" >&2 2>/dev/null
     exit 1
 }
 
@@ -53,6 +55,10 @@ wait_until() {
 }
 
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config
+# In a sanitizer build: libxkbcommon-x11 hands strndup a keymap name without a
+# final zero, which strict string checks report at every xcb start; the other
+# checks stay as the caller set them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$work/logs" && chmod 700 "$work" &&
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 touch "$work/spoken"
