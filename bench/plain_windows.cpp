@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <array>
 
 namespace quillrank::bench {
@@ -77,13 +78,18 @@ QRadioButton *episode_options(QWidget *frame, const scale &px)
         "Commander Keen 1", "Commander Keen 2", "Commander Keen 3", "Keen Dreams",
         "Commander Keen 4", "Commander Keen 5", "Commander Keen 6",
     };
+    // In an area of their own at the frame's origin, as tall and wide as they need.
+    auto *area = new QWidget(frame);
     QRadioButton *first = nullptr;
+    QRect covered;
     for (int i = 0; i < 7; ++i) {
-        auto *option = new QRadioButton(QString::fromLatin1(captions[i]), frame);
+        auto *option = new QRadioButton(QString::fromLatin1(captions[i]), area);
         option->setGeometry(px.rect(120, 240 + 240 * i, 2055, 255));
+        covered |= option->geometry();
         if (i == 0)
             first = option;
     }
+    area->resize(covered.right() + 1, covered.bottom() + 1);
     first->setChecked(true);
     return first;
 }
@@ -209,7 +215,12 @@ QWidget *plain_keen2_form(double px_per_twip)
         bar->setInvertedControls(false);
         bar->setFocusPolicy(Qt::StrongFocus);
         bar->setValue(sample_cities(row));
-        label(QString::number(sample_cities(row)), window, {px(5400), px(360 + 360 * row)});
+        // The number stands level with the middle of the bar, where its knob is.
+        QLabel *number =
+            label(QString::number(sample_cities(row)), window, {px(5400), px(360 + 360 * row)});
+        const int top = bar->geometry().center().y() - number->height() / 2 - number->y();
+        number->setContentsMargins(0, std::max(0, top), 0, 0);
+        number->adjustSize();
     }
     first_name->setFocus();
     return window;

@@ -342,12 +342,6 @@ path_completer::path_completer(QLineEdit *box)
         return true;
     }();
     (void)factory_installed;
-    // Named before it has a parent, so that its accessible interface is the announcer's
-    // from the first.
-    announcer_ = new QWidget;
-    announcer_->setObjectName(QLatin1String(announcer_name));
-    announcer_->setParent(box);
-    announcer_->hide();
 }
 
 QListView *path_completer::make_popup()
@@ -461,6 +455,15 @@ QString path_completer::offered_text() const
 
 void path_completer::announce(const QString &text)
 {
+    // Made when first needed, as the list is: a window opens without it.
+    if (!announcer_) {
+        // Named before it has a parent, so that its accessible interface is the
+        // announcer's from the first.
+        announcer_ = new QWidget;
+        announcer_->setObjectName(QLatin1String(announcer_name));
+        announcer_->setParent(box_);
+        announcer_->hide();
+    }
     announcer_->setAccessibleName(text);
     QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

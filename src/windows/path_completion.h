@@ -158,7 +158,7 @@ private:
     // Closes the popup on a press elsewhere, while the popup is up.
     QObject *clicks_ = nullptr;
     // Speaks for the box to a screen reader; never seen.
-    QWidget *announcer_;
+    QWidget *announcer_ = nullptr;
 };
 
 // Gives a path box completion; the completer lives as long as the box.
