@@ -50,17 +50,7 @@ unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_F
 export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$work/runtime"
 
-# In a sanitizer build, libdbus leaks when Qt finds no session bus, and the leak
-# check would turn that into a failed exit; leaks anywhere else are still reported.
-# The caller's own suppressions are kept: a later suppressions= replaces an earlier.
-echo 'leak:libdbus-1.so' >"$work/lsan.supp"
-if [[ "${LSAN_OPTIONS:-}" =~ (^|:)suppressions=([^:]*) && -r "${BASH_REMATCH[2]}" ]]; then
-    cat "${BASH_REMATCH[2]}" >>"$work/lsan.supp"
-fi
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp:print_suppressions=0"
-# libxkbcommon-x11 hands strndup a keymap name without a final zero, which strict
-# string checks report at every xcb start; the other checks stay as the caller set.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
+sanitize_for_x11
 
 screen_width=1280 screen_height=1024
 Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

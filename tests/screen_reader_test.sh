@@ -46,19 +46,8 @@ fail() {
     exit 1
 }
 
-wait_until() {
-    local deadline=$((SECONDS + patience))
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config
-# In a sanitizer build: libxkbcommon-x11 hands strndup a keymap name without a
-# final zero, which strict string checks report at every xcb start; the other
-# checks stay as the caller set them.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
+sanitize_for_x11
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$work/logs" && chmod 700 "$work" &&
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 touch "$work/spoken"

@@ -52,3 +52,17 @@ wait_until() {
         sleep 0.1
     done
 }
+
+# For the program in a sanitizer build on X11: libdbus leaks when Qt finds no session
+# bus, and the leak check would turn that into a failed exit (leaks anywhere else are
+# still reported; the caller's own suppressions are kept, since a later
+# suppressions= replaces an earlier); and libxkbcommon-x11 hands strndup a keymap
+# name without a final zero, which strict string checks report at every xcb start.
+sanitize_for_x11() {
+    echo 'leak:libdbus-1.so' >"$work/lsan.supp"
+    if [[ "${LSAN_OPTIONS:-}" =~ (^|:)suppressions=([^:]*) && -r "${BASH_REMATCH[2]}" ]]; then
+        cat "${BASH_REMATCH[2]}" >>"$work/lsan.supp"
+    fi
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp:print_suppressions=0"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
+}
