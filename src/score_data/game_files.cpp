@@ -190,7 +190,7 @@ std::variant<game_file_paths, QString> find_game_files(const QString &folder, ga
     if (!QFileInfo(folder).isDir())
         return folder + QStringLiteral(" is not a folder");
     const QDir dir(folder);
-    // System: links that lead nowhere and special files count as there, so that
+    // QDir::System: links that lead nowhere and special files count as there, so that
     // reading them says what is wrong instead of "missing".
     const QStringList entries =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

@@ -18,9 +18,16 @@ struct game_folder_memory;
 
 enum class window_id { main, load, keen1, keen2, keen3 };
 
-// The way from window to window. The editors reach it through their context, as
-// they reach the message boxes, so that no editor needs a header that knows every
-// window.
+// The editor of a game kind.
+constexpr window_id editor_of(game_kind kind)
+{
+    constexpr window_id editors[] = {window_id::keen1, window_id::keen2, window_id::keen3};
+    return editors[static_cast<int>(kind)];
+}
+
+// The window flow: how one window hands over to the next. Every window reaches it
+// through its context, as it reaches the message boxes, so that no window needs a
+// header that knows every other window.
 class window_flow {
 public:
     virtual ~window_flow() = default;
@@ -32,10 +39,10 @@ public:
 window_flow &program_window_flow();
 
 // What every window is handed when it is built: the one score table of the run,
-// where messages go, the size of a twip on this screen and font, the way to the
-// other windows, and the file the table was last loaded from or saved to (none
-// for a new table), which the load window hands on to the editor it opens, and
-// the game folders of the previews.
+// where messages go, the size of a twip on this screen and font, the window flow,
+// and the file the table was last loaded from or saved to (none for a new table),
+// which the load window hands on to the editor it opens, and the game folders of
+// the previews.
 struct app_context {
     score_table &table;
     message_presenter &messages;

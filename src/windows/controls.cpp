@@ -161,7 +161,8 @@ QLineEdit *make_text_box(const app_context &ctx, QWidget *container, const contr
     place(box, ctx, design, index);
     // A new box's caret has never been placed, so the first focus would place it and
     // tell a screen reader the caret moved before telling it of the focus; the reader
-    // then takes the focus as already had and says nothing. Placed now, it stays put.
+    // then counts the focus as already announced and says nothing. Placed now, it
+    // stays put.
     box->setCursorPosition(0);
     return box;
 }

@@ -8,7 +8,6 @@
 #include "path_completion.h"
 #include "path_drop.h"
 #include "stuff_module.h"
-#include "window_flow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -114,12 +113,12 @@ void load_form::on_load_button_click()
     // A file that cannot be read keeps this window open with its choice and path.
     if (!load_scores(ctx_.table, path, *kind, notes, ctx_.table_file))
         return;
-    move_to(this, ctx_, editor_of(*kind));
+    ctx_.flow.move_to(this, ctx_, editor_of(*kind));
 }
 
 void load_form::on_main_button_click()
 {
-    move_to(this, ctx_, window_id::main);
+    ctx_.flow.move_to(this, ctx_, window_id::main);
 }
 
 } // namespace quillrank

@@ -5,7 +5,6 @@
 #include "controls.h"
 #include "episode_choices.h"
 #include "episode_options.h"
-#include "window_flow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -71,14 +70,14 @@ void main_form::on_new_button_click()
     ctx_.table_file = {};
     const int choice = keen_option_->checkedId();
     if (const auto kind = kind_of_choice(choice))
-        move_to(this, ctx_, editor_of(*kind));
+        ctx_.flow.move_to(this, ctx_, editor_of(*kind));
     else
         ctx_.messages.present(this, message_kind::notice, unsupported_message(choice));
 }
 
 void main_form::on_load_button_click()
 {
-    move_to(this, ctx_, window_id::load);
+    ctx_.flow.move_to(this, ctx_, window_id::load);
 }
 
 void main_form::on_about_button_click()

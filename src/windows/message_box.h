@@ -45,7 +45,7 @@ public:
     bool ask_to_replace(QWidget *over, const QString &text) override;
 };
 
-// Lets the score data speak through the presenter, over one window.
+// Passes the score data's messages and questions to the presenter, over one window.
 class window_notifier final : public notifier {
 public:
     window_notifier(message_presenter &messages, QWidget *over) : messages_(messages), over_(over)

@@ -479,8 +479,8 @@ void path_completer::close_list()
 
 void path_completer::give_focus_back()
 {
-    // While an entry is highlighted the reader stands on it; when the list goes, it must
-    // come back to the box, and says the box's text as it does.
+    // While an entry is highlighted the screen reader's focus is on it; when the list
+    // closes, the focus must come back to the box, and the reader says the box's text.
     if (!box_->hasFocus())
         return;
     QAccessibleEvent focus(box_, QAccessible::Focus);
@@ -559,18 +559,21 @@ void path_completer::pick(int row)
     const typed_path typed = split_typed_path(box_->text());
     const QString completed = typed.folder + model_->completion_at(row);
     const bool folder = model_->is_folder_at(row);
-    // The reader stands on the picked entry: back to the box first, or it would take the
-    // box's caret moving as its focus and the focus after as had.
+    // The screen reader's focus is on the picked entry: it goes back to the box first,
+    // or the reader would take the caret move for the focus change and then say
+    // nothing for the focus itself.
     close_list();
     // Through the box's own editing, so that undo takes the pick back.
     picking_ = true;
     box_->selectAll();
     box_->insert(completed);
-    // Into a picked folder at once, as a shell goes on; a picked file is the end.
+    // A picked folder is listed at once, as a shell's completion goes on; a picked
+    // file ends the completion.
     if (folder)
         offer_for(completed);
     picking_ = false;
-    // The reader says the box's new text as it comes; the list it opens is news.
+    // The reader speaks the box's new text by itself; the list the pick opened is
+    // announced.
     if (popup_shown())
         announce(offered_text());
 }
