@@ -5,20 +5,30 @@
 // types, and an editor opened as the program opens one.
 
 #include "app_context.h"
+#include "collect_scores.h"
+#include "episode_choices.h"
 #include "message_box.h"
 #include "score_table.h"
 #include "window_design.h"
 #include "window_flow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -183,6 +193,43 @@ inline void retype(QLineEdit *box, const QString &text)
     type_text(box, text);
 }
 
+// A window built as the program builds it, shown and active.
+inline QWidget *build_shown(gui_fixture &f, window_id id)
+{
+    QWidget *w = build_window(f.ctx, id);
+    show_active(w);
+    return w;
+}
+
+inline void click(QWidget *window, const char *button)
+{
+    QAbstractButton *b = control<QAbstractButton>(window, button);
+    QVERIFY2(b, button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Selects an episode choice as the user does, by a click on it.
+inline void choose(QWidget *window, int choice)
+{
+    QRadioButton *option = control<QRadioButton>(window, "keen_option", choice);
+    QVERIFY2(option, qPrintable(QStringLiteral("keen_option(%1)").arg(choice)));
+    QTest::mouseClick(option, Qt::LeftButton);
+}
+
+inline QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+inline int checked_choice(QWidget *window)
+{
+    for (int i = 0; i < choice_count; ++i) {
+        if (control<QRadioButton>(window, "keen_option", i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
 // An editor opened as the program opens one, shown and active, with the controls
 // every editor has; closed with the driver. The tests derive their own drivers.
 class editor_window {
@@ -205,5 +252,140 @@ public:
 protected:
     QPointer<QWidget> window_;
 };
+
+// ---- The table editors' own columns, for the tests of the editors and of the
+// boxes they open (the preview's tests drive an editor of their own)
+
+namespace editors {
+
+using namespace Qt::Literals::StringLiterals;
+
+inline const char *const item_checks[part_count] = {"item1_check", "item2_check", "item3_check",
+                                             "item4_check"};
+inline const char *const part_names[part_count] = {"joystick", "car battery", "vacuum cleaner",
+                                            "everclear"};
+
+inline QCheckBox *part_box(QWidget *w, int part, int row)
+{
+    return control<QCheckBox>(w, item_checks[part], row);
+}
+inline QScrollBar *cities_scroll(QWidget *w, int row)
+{
+    return control<QScrollBar>(w, "cities_scroll", row);
+}
+inline QLabel *cities_label(QWidget *w, int row)
+{
+    return control<QLabel>(w, "cities_label", row);
+}
+
+// An editor opened as the program opens one, with the controls the tests drive. The
+// episode's own column (the part boxes of episode 1, the cities bars of episode 2,
+// none in episode 3) holds one number per row: the parts as bits, the joystick the
+// lowest, or the cities saved.
+class editor_driver : public editor_window {
+public:
+    editor_driver(gui_fixture &f, game_kind kind) : editor_window(f, kind), kind_(kind) {}
+
+    QPushButton *save_button() const { return control<QPushButton>(window_, "save_button"); }
+    QPushButton *main_button() const { return control<QPushButton>(window_, "main_button"); }
+
+    // What the row's own column shows now, in words.
+    QString column(int row) const
+    {
+        switch (kind_) {
+        case game_kind::k1: {
+            QStringList ticked;
+            for (int p = 0; p < part_count; ++p) {
+                if (part_box(window_, p, row)->isChecked())
+                    ticked << QLatin1String(part_names[p]);
+            }
+            return ticked.join(u", ");
+        }
+        case game_kind::k2:
+            return u"bar %1, label %2"_s.arg(cities_scroll(window_, row)->value())
+                .arg(cities_label(window_, row)->text());
+        case game_kind::k3:
+            break;
+        }
+        return {};
+    }
+
+    // What the column shows for the number n. A bar stops at 8.
+    QString shown(int n) const
+    {
+        switch (kind_) {
+        case game_kind::k1: {
+            QStringList ticked;
+            for (int p = 0; p < part_count; ++p) {
+                if (n >> p & 1)
+                    ticked << QLatin1String(part_names[p]);
+            }
+            return ticked.join(u", ");
+        }
+        case game_kind::k2:
+            return u"bar %1, label %1"_s.arg(std::min(n, max_cities));
+        case game_kind::k3:
+            break;
+        }
+        return {};
+    }
+
+    // The number a table holds for the row's column.
+    int value_in(const score_table &t, int row) const
+    {
+        switch (kind_) {
+        case game_kind::k1:
+            return int(t.item1_flags[row]) | int(t.item2_flags[row]) << 1 |
+                   int(t.item3_flags[row]) << 2 | int(t.item4_flags[row]) << 3;
+        case game_kind::k2:
+            return t.cities_saved[row];
+        case game_kind::k3:
+            break;
+        }
+        return 0;
+    }
+
+    // Sets the row's column to n as a user does: clicks on the part boxes that differ,
+    // or Home and then Right n times on the bar.
+    void set_column(int row, int n) const
+    {
+        if (kind_ == game_kind::k1) {
+            for (int p = 0; p < part_count; ++p) {
+                if (part_box(window_, p, row)->isChecked() != bool(n >> p & 1))
+                    QTest::mouseClick(part_box(window_, p, row), Qt::LeftButton);
+            }
+        } else if (kind_ == game_kind::k2) {
+            QScrollBar *bar = cities_scroll(window_, row);
+            bar->setFocus();
+            QTest::keyClick(bar, Qt::Key_Home);
+            for (int step = 0; step < n; ++step)
+                QTest::keyClick(bar, Qt::Key_Right);
+        }
+    }
+
+    // What a Save takes from a column set to n: its parts go to the file, whatever
+    // else happens; its cities go to the table, for a row that is collected.
+    void expect_saved(int row, int n, bool collected, score_table &expected,
+                      part_states &parts) const
+    {
+        if (kind_ == game_kind::k1) {
+            for (int p = 0; p < part_count; ++p)
+                parts[row][p] = n >> p & 1;
+        } else if (kind_ == game_kind::k2 && collected) {
+            expected.cities_saved[row] = std::uint8_t(std::min(n, max_cities));
+        }
+    }
+
+private:
+    game_kind kind_;
+};
+
+inline QByteArray file_bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+} // namespace editors
 
 } // namespace quillrank::testing

@@ -119,12 +119,6 @@ struct sample_folder {
     }
 };
 
-QWidget *build_shown(gui_fixture &f, window_id id)
-{
-    QWidget *w = build_window(f.ctx, id);
-    show_active(w);
-    return w;
-}
 
 QLineEdit *path_box(QWidget *window)
 {

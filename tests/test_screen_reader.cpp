@@ -91,12 +91,6 @@ QString heard_back_in_box(QLineEdit *box, const QString &text)
     return QStringLiteral("no text %1 after the focus").arg(text);
 }
 
-QWidget *build_shown(gui_fixture &f, window_id id)
-{
-    QWidget *w = build_window(f.ctx, id);
-    show_active(w);
-    return w;
-}
 
 bool make_file(const QString &path)
 {
