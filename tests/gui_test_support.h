@@ -9,21 +9,25 @@
 #include "episode_choices.h"
 #include "message_box.h"
 #include "score_table.h"
+#include "stuff_module.h"
 #include "window_design.h"
 #include "window_flow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -252,6 +256,72 @@ public:
 protected:
     QPointer<QWidget> window_;
 };
+
+// ---- Path boxes, their completion lists and the files they name
+
+// The windows with a path box.
+inline constexpr window_id window_ids[] = {window_id::load, window_id::keen1, window_id::keen2,
+                                           window_id::keen3};
+
+inline bool make_file(const QString &path, const QByteArray &bytes = {})
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A folder with a little of everything: files, folders, hidden entries, and names
+// that differ only in letter case.
+struct sample_folder {
+    QTemporaryDir dir;
+    QString root = dir.path() + u'/';
+
+    sample_folder()
+    {
+        for (const char *sub : {"KEEN1", "keen2", ".config"})
+            QDir(dir.path()).mkdir(QString::fromLatin1(sub));
+        for (const char *name : {"SCORES.CK1", "SCORES.CK1.BAK", "scores.txt", ".hidden", "Zeta",
+                                 "KEEN1/SCORES.CK1", "KEEN1/LEVEL01.CK1"})
+            make_file(dir.filePath(QString::fromLatin1(name)));
+    }
+};
+
+inline QLineEdit *path_box(QWidget *window)
+{
+    return control<QLineEdit>(window, "file_path");
+}
+
+inline QListView *popup_of(QLineEdit *box)
+{
+    return box->findChild<QListView *>(QStringLiteral("path_completions"));
+}
+
+// Types into the box, with the focus in it, as a user does.
+inline void type_into(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+// Whether the box's popup is up; it is made only when first shown.
+inline bool popup_up(QLineEdit *box)
+{
+    const QListView *popup = popup_of(box);
+    return popup && popup->isVisible();
+}
+
+// Waits until the popup shows, which it does once its folder has been read.
+inline bool popup_shows(QLineEdit *box)
+{
+    return QTest::qWaitFor([box] { return popup_up(box); });
+}
+
+inline QString write_scores(const QString &path, game_kind kind, const QString &first_name)
+{
+    score_table table;
+    table.names[0] = first_name;
+    table.scores[0] = 4242;
+    return make_file(path, encode_scores(table, kind, {})) ? path : QString();
+}
 
 // ---- The table editors' own columns, for the tests of the editors and of the
 // boxes they open (the preview's tests drive an editor of their own)

@@ -92,11 +92,6 @@ QString heard_back_in_box(QLineEdit *box, const QString &text)
 }
 
 
-bool make_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly);
-}
 
 } // namespace
 
