@@ -154,6 +154,36 @@ inline QString describe(QWidget *w)
            (index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString());
 }
 
+// Discards every window a test case left, and gives the names of those still open:
+// a test case that failed half-way leaves its windows open, and the next one must
+// start with none. A window with a parent goes with it.
+inline QStringList discard_windows()
+{
+    QStringList left;
+    for (QWidget *w : open_windows())
+        left << describe(w);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->parentWidget())
+            w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return left;
+}
+
+// Deletes every top-level widget a test case left, hidden ones too, and gives their
+// names, taken before they go.
+inline QStringList delete_widgets_left()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QWidgetList left = QApplication::topLevelWidgets();
+    QStringList names;
+    for (QWidget *w : left)
+        names << describe(w);
+    for (QWidget *w : left)
+        delete w;
+    return names;
+}
+
 // Shows a window and waits until it has the keyboard focus.
 inline bool show_active(QWidget *window)
 {

@@ -121,13 +121,8 @@ private slots:
 
 void test_name_filter::cleanup()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QWidgetList left = QApplication::topLevelWidgets();
-    // Named before it goes: a test that failed half-way leaves its windows open.
-    const QString first_left = describe(left.value(0));
-    for (QWidget *w : left)
-        delete w;
-    QVERIFY2(left.isEmpty(), qPrintable(first_left));
+    const QStringList left = delete_widgets_left();
+    QVERIFY2(left.isEmpty(), qPrintable(left.value(0)));
 }
 
 void test_name_filter::name_box_takes_what_a_file_can_store_data()

@@ -39,14 +39,7 @@ private slots:
 
 void test_command_line::cleanup()
 {
-    QStringList left;
-    for (QWidget *w : open_windows())
-        left << describe(w);
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->parentWidget())
-            w->deleteLater();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList left = discard_windows();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
 }
 

@@ -49,12 +49,7 @@ QStringList tab_chain(QWidget *window, int presses)
 
 void test_controls::cleanup()
 {
-    QStringList left;
-    for (QWidget *w : open_windows())
-        left << describe(w);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList left = discard_windows();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
 }
 

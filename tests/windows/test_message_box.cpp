@@ -30,12 +30,7 @@ private slots:
 
 void test_message_box::cleanup()
 {
-    QStringList left;
-    for (QWidget *w : open_windows())
-        left << describe(w);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList left = discard_windows();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
 }
 

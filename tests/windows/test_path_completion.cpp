@@ -92,14 +92,7 @@ void click_through_window(QWidget *target)
 
 void test_path_completion::cleanup()
 {
-    QStringList left;
-    for (QWidget *w : open_windows())
-        left << describe(w);
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->parentWidget())
-            w->deleteLater();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList left = discard_windows();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
 }
 

@@ -1,5 +1,9 @@
 // What a screen reader is told: the accessibility events of the real windows, recorded
 // in the order Qt sends them to the AT-SPI bridge, and the names it reads.
+//
+// One test of several units at once (the path box's completion list, the program's
+// own controls and frames): a screen reader hears the events of all of them in one
+// stream, and what matters is their order there.
 
 #include "gui_test_support.h"
 
