@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
+
 using namespace quillrank;
 using namespace quillrank::testing;
 
@@ -34,6 +36,8 @@ private slots:
     void entries_to_offer_data();
     void entries_to_offer();
     void list_folder_reads_and_sorts();
+    void cancelled_read_stops_early_data();
+    void cancelled_read_stops_early();
 
     void popup_lists_the_typed_folder_data();
     void popup_lists_the_typed_folder();
@@ -200,9 +204,49 @@ void test_path_completion::list_folder_reads_and_sorts()
         names << entry.name + (entry.is_folder ? QStringLiteral("/") : QString());
     QCOMPARE(names, (QStringList{".config/", ".hidden", "KEEN1/", "keen2/", "link/", "SCORES.CK1",
                                  "SCORES.CK1.BAK", "scores.txt", "Zeta"}));
-    // A folder that cannot be read offers nothing, and a cancelled read stops.
+    // A folder that cannot be read offers nothing.
     QVERIFY(list_folder(sample.root + QStringLiteral("missing/"))->entries.empty());
-    QVERIFY(list_folder(sample.root, [] { return true; })->entries.size() <= 1024);
+}
+
+void test_path_completion::cancelled_read_stops_early_data()
+{
+    QTest::addColumn<int>("answer"); // -1: nothing to ask; 0: never cancel; 1: cancel
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("nothing to ask") << -1 << true;
+    QTest::newRow("never cancelled") << 0 << true;
+    QTest::newRow("cancelled") << 1 << false;
+}
+
+// A read asks whether to stop only every so many entries (1024), so the folder holds
+// far more: a cancelled read must stop at the first question, well before the end,
+// and one that is never cancelled must read every entry.
+void test_path_completion::cancelled_read_stops_early()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, whole);
+    constexpr std::size_t entry_count = 3000;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (std::size_t i = 0; i < entry_count; ++i)
+        QVERIFY(make_file(dir.filePath(QStringLiteral("entry%1").arg(i, 4, 10, QChar(u'0')))));
+    int asked = 0;
+    std::function<bool()> cancelled;
+    if (answer >= 0) {
+        cancelled = [&asked, answer] {
+            ++asked;
+            return answer == 1;
+        };
+    }
+    const shared_listing listing = list_folder(dir.path() + u'/', cancelled);
+    const std::size_t read = listing->entries.size();
+    if (whole) {
+        QCOMPARE(read, entry_count);
+        QCOMPARE(listing->entries.front().name, QStringLiteral("entry0000"));
+        QCOMPARE(listing->entries.back().name, QStringLiteral("entry2999"));
+    } else {
+        QVERIFY2(read < entry_count && read <= 1024, qPrintable(QString::number(read)));
+        QCOMPARE(asked, 1);
+    }
 }
 
 void test_path_completion::popup_lists_the_typed_folder_data()
