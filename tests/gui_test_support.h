@@ -23,10 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -226,6 +228,27 @@ inline void retype(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Backspace);
     type_text(box, text);
 }
+
+// Sets an application style for one test and puts the one before back.
+class style_in_use {
+public:
+    explicit style_in_use(QStyle *style)
+        : before_(QApplication::style()->name()), palette_(QApplication::palette())
+    {
+        QApplication::setStyle(style);
+    }
+    ~style_in_use()
+    {
+        QApplication::setStyle(before_);
+        QApplication::setPalette(palette_);
+    }
+    style_in_use(const style_in_use &) = delete;
+    style_in_use &operator=(const style_in_use &) = delete;
+
+private:
+    QString before_;
+    QPalette palette_;
+};
 
 // A window built as the program builds it, shown and active.
 inline QWidget *build_shown(gui_fixture &f, window_id id)

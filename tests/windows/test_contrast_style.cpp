@@ -75,27 +75,6 @@ QRect part_of(const QScrollBar *bar, QStyle::SubControl part)
     return rect.isEmpty() ? rect : rect.translated(bar->mapTo(bar->window(), QPoint()));
 }
 
-// Sets an application style for one test and puts the one before back.
-class style_in_use {
-public:
-    explicit style_in_use(QStyle *style)
-        : before_(QApplication::style()->name()), palette_(QApplication::palette())
-    {
-        QApplication::setStyle(style);
-    }
-    ~style_in_use()
-    {
-        QApplication::setStyle(before_);
-        QApplication::setPalette(palette_);
-    }
-    style_in_use(const style_in_use &) = delete;
-    style_in_use &operator=(const style_in_use &) = delete;
-
-private:
-    QString before_;
-    QPalette palette_;
-};
-
 QPalette dark_palette()
 {
     QPalette dark(QColor(53, 53, 53));

@@ -6,20 +6,16 @@
 #include "about_form.h"
 #include "window_flow.h"
 
-#include <QFontDatabase>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
+#include <QFontInfo>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTest>
 
-#include <algorithm>
-#include <bit>
-#include <set>
+#include <optional>
 
 using namespace quillrank;
 using namespace quillrank::testing;
+using namespace Qt::Literals::StringLiterals;
 
 class test_window_design : public QObject {
     Q_OBJECT
@@ -28,8 +24,8 @@ private slots:
     void cleanup();
 
     void captions_fit_at_a_large_font();
-    void twips_scale_is_the_same_as_with_a_widget_per_caption_data();
-    void twips_scale_is_the_same_as_with_a_widget_per_caption();
+    void twips_scale_is_worked_out_from_the_captions_data();
+    void twips_scale_is_worked_out_from_the_captions();
 };
 
 void test_window_design::cleanup()
@@ -64,90 +60,93 @@ void test_window_design::captions_fit_at_a_large_font()
 
 namespace {
 
-// The scale worked out the plain way: a new widget for every caption measured.
-double scale_from_a_widget_per_caption(const QFont &font)
-{
-    auto natural = [&font](control_kind kind, const QString &caption) -> QSize {
-        auto measured = [&font](auto &&widget) {
-            widget.setFont(font);
-            return widget.sizeHint();
-        };
-        switch (kind) {
-        case control_kind::frame: {
-            QGroupBox frame(caption);
-            frame.setFont(font);
-            return {frame.minimumSizeHint().width(), 0};
-        }
-        case control_kind::option_button:
-            return measured(QRadioButton(caption));
-        case control_kind::command_button:
-            return measured(QPushButton(caption));
-        case control_kind::check_box:
-            return measured(QCheckBox(caption));
-        case control_kind::text_box:
-            return {0, measured(QLineEdit()).height()};
-        case control_kind::scroll_bar:
-            return {0, measured(QScrollBar(Qt::Horizontal)).height()};
-        case control_kind::label:
-            break;
-        }
-        return {};
-    };
-    auto needed = [&natural](const control_design &c, const char *caption) {
-        const QSize size = natural(c.kind, QString::fromLatin1(caption));
-        return std::max(double(size.width()) / c.width, double(size.height()) / c.height);
-    };
-    double scale = design_px_per_twip;
-    for (const window_design *window : all_window_designs()) {
-        for (const control_design &c : window->controls) {
-            if (c.kind == control_kind::option_button && !c.caption) {
-                for (const char *caption : episode_captions)
-                    scale = std::max(scale, needed(c, caption));
-            } else {
-                scale = std::max(scale, needed(c, c.caption));
-            }
+// A style whose controls are only as large as what they show, with a pixel for each
+// indicator, frame and margin: with a small font, every caption fits at less than
+// the design's own scale.
+class bare_style : public QProxyStyle {
+public:
+    bare_style() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QSize sizeFromContents(ContentsType, const QStyleOption *, const QSize &contents,
+                           const QWidget *) const override
+    {
+        return contents;
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+        case PM_DefaultFrameWidth:
+        case PM_ButtonMargin:
+        case PM_ScrollBarExtent:
+            return 1;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
         }
     }
-    return scale;
-}
+};
 
 } // namespace
 
-void test_window_design::twips_scale_is_the_same_as_with_a_widget_per_caption_data()
+void test_window_design::twips_scale_is_worked_out_from_the_captions_data()
 {
+    // Each figure is the size Qt 6.4's Fusion style (offscreen) gives the control
+    // whose caption needs the most pixels per twip, over that control's size in the
+    // design. The fonts are fonts-dejavu-core's, in pixels so that no screen's
+    // resolution enters.
     QTest::addColumn<QString>("family");
-    QTest::newRow("application font") << QString();
-    for (const QString &family : QFontDatabase::families())
-        QTest::newRow(qPrintable(family)) << family;
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("bare"); // in bare_style rather than Fusion
+    QTest::addColumn<double>("scale");
+    // No caption is that wide: a text box is never less than 22 px high in Fusion,
+    // on 285 twips, which is more than the 1/15 floor.
+    QTest::newRow("DejaVu Sans 8 px: a text box's height")
+        << u"DejaVu Sans"_s << 8 << false << false << 22.0 / 285;
+    // "car battery" is 89 px wide by QFontMetrics; its check box with the indicator
+    // 114 px, on 1095 twips.
+    QTest::newRow("DejaVu Sans 16 px: car battery")
+        << u"DejaVu Sans"_s << 16 << false << false << 114.0 / 1095;
+    // "car battery" 151 px wide, its check box 176 px, on 1095 twips.
+    QTest::newRow("DejaVu Sans 24 px bold: car battery")
+        << u"DejaVu Sans"_s << 24 << true << false << 176.0 / 1095;
+    // "car battery" 112 px wide, its check box 139 px, on 1095 twips.
+    QTest::newRow("DejaVu Serif 20 px: car battery")
+        << u"DejaVu Serif"_s << 20 << false << false << 139.0 / 1095;
+    // Here the text box is the tallest control, at 16 px (the line of 14 px and a
+    // pixel above and below) on 285 twips, 0.056: under the floor, which decides.
+    QTest::newRow("bare style, DejaVu Sans 1 px: the 1/15 floor")
+        << u"DejaVu Sans"_s << 1 << false << true << 1.0 / 15;
 }
 
-void test_window_design::twips_scale_is_the_same_as_with_a_widget_per_caption()
+// The scale is the most pixels per twip that any caption needs to fit its control,
+// every episode caption on the option buttons that show them, and never less than
+// 1/15 of a pixel per twip.
+void test_window_design::twips_scale_is_worked_out_from_the_captions()
 {
     QFETCH(QString, family);
-    std::set<double> scales;
-    for (const double points :
-         {5.0, 6.0, 7.5, 8.0, 9.0, 10.0, 11.0, 12.0, 14.0, 17.5, 24.0, 36.0}) {
-        for (const bool bold : {false, true}) {
-            QFont font = QApplication::font();
-            if (!family.isEmpty())
-                font.setFamily(family);
-            font.setPointSizeF(points);
-            font.setBold(bold);
-            font.setItalic(bold);
-            const double scale = choose_twips_scale(font);
-            const double plain = scale_from_a_widget_per_caption(font);
-            // Bit for bit: the windows must come out exactly as large.
-            QVERIFY2(std::bit_cast<quint64>(scale) == std::bit_cast<quint64>(plain),
-                     qPrintable(QStringLiteral("%1 pt%2: %3, plainly %4")
-                                    .arg(points)
-                                    .arg(bold ? QStringLiteral(" bold italic") : QString())
-                                    .arg(scale, 0, 'g', 17)
-                                    .arg(plain, 0, 'g', 17)));
-            scales.insert(scale);
-        }
-    }
-    // The sizes reach beyond the design's own scale, so the captions were measured.
-    QVERIFY(scales.size() > 1);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(bool, bare);
+    QFETCH(double, scale);
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    QVERIFY2(QFontInfo(font).family() == family,
+             qPrintable(family + u" is missing (Debian package fonts-dejavu-core)"_s));
+    std::optional<style_in_use> style;
+    if (bare)
+        style.emplace(new bare_style);
+    const double chosen = choose_twips_scale(font);
+    QVERIFY2(chosen == scale, qPrintable(QStringLiteral("%1 px per twip, worked out %2")
+                                             .arg(chosen, 0, 'g', 17)
+                                             .arg(scale, 0, 'g', 17)));
 }
 
 QTEST_MAIN(test_window_design)
