@@ -45,8 +45,8 @@ inline char *toString(const score_table &table)
 
 namespace quillrank::testing {
 
-// The three episodes, for the rows of a table of cases: each test is one road,
-// taken for every episode.
+// The three episodes, for the rows of a table of cases: each test case is one path
+// through the program, taken for every episode.
 struct episode {
     game_kind kind;
     const char *name;
