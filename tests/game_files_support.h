@@ -6,6 +6,8 @@
 
 #include "game_files.h"
 #include "score_table.h"
+#include "score_test_support.h"
+#include "screen_model.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -212,6 +214,85 @@ inline bool write_game_files(const QString &folder, const made_game &game,
             return false;
     }
     return true;
+}
+
+// ---- Made and real game files, and the screen a score file gives
+
+#ifdef QUILLRANK_GAMES_DIR
+// The shared folder beside the project, where the real episode 1 files are.
+inline const QString games_dir = QStringLiteral(QUILLRANK_GAMES_DIR);
+
+inline QString keen1_folder()
+{
+    return games_dir + QStringLiteral("/keen1-shareware");
+}
+#endif
+
+inline game_graphics decoded(const made_game &game)
+{
+    auto result = decode_game_files(game.head, game.latch, game.level, game.kind);
+    if (auto *reason = std::get_if<QString>(&result))
+        qFatal("the made game files do not decode: %s", qPrintable(*reason));
+    return std::get<game_graphics>(std::move(result));
+}
+
+// Hands a made set of game files to the fuzz target's seeds: the kind, the lengths of
+// EGAHEAD and LEVEL90 (16 bits each), the two, then EGALATCH.
+inline void offer_seed(const QString &label, const made_game &game)
+{
+    const QString folder = qEnvironmentVariable("QUILLRANK_FUZZ_GAME_SEEDS");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    QByteArray seed(5, '\0');
+    seed[0] = char(game.kind == game_kind::k1 ? 0 : game.kind == game_kind::k2 ? 1 : 2);
+    put16(seed, 1, unsigned(game.head.size()));
+    put16(seed, 3, unsigned(game.level.size()));
+    write_file(folder + u'/' + label, seed + game.head + game.level + game.latch);
+}
+
+// A score file of the kind's length, all zero.
+inline QByteArray empty_file(game_kind kind)
+{
+    return QByteArray(kind == game_kind::k3 ? 203 : 204, '\0');
+}
+
+inline void set_score(QByteArray &file, int row, std::int32_t score)
+{
+    put32(file, 4 * row, std::uint32_t(score));
+}
+
+// Writes bytes from the start of a row's name field on, into the next fields if long.
+inline void set_name(QByteArray &file, int row, const QByteArray &name)
+{
+    file.replace(112 + 13 * row, name.size(), name);
+}
+
+// A line of the screen's text as the model shows it: the byte of each cell, '.'
+// where no text is.
+inline QByteArray line_of(const screen_model &model, int line)
+{
+    QByteArray text(screen_columns, '.');
+    for (int column = 0; column < screen_columns; ++column) {
+        if (const text_write *w = model.shown_at(column, line))
+            text[column] = char(w->byte);
+    }
+    return text;
+}
+
+// A line with texts put at columns.
+inline QByteArray line_with(std::initializer_list<std::pair<int, QByteArray>> texts)
+{
+    QByteArray line(screen_columns, '.');
+    for (const auto &[column, text] : texts)
+        line.replace(column, text.size(), text);
+    return line;
+}
+
+// The reason of a failed decode, for a failure's message; empty on success.
+inline QString reason_of(const std::variant<game_graphics, QString> &result)
+{
+    const auto *reason = std::get_if<QString>(&result);
+    return reason ? *reason : QString();
 }
 
 } // namespace quillrank::testing

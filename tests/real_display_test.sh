@@ -6,8 +6,9 @@
 # box does) ends the run with status 0. The program picks its platform itself, as
 # on a desktop, first in a Wayland session that offers X11 beside it (a
 # WAYLAND_DISPLAY with no server behind it), where it must still run on X11 and
-# say nothing. Then one road by real key presses in a plain X11 session: Return
-# on the focused New opens the episode 1 editor, whose close box ends the run.
+# say nothing. Then one path through the program by real key presses in a plain
+# X11 session: Return on the focused New opens the episode 1 editor, whose close
+# box ends the run.
 # Last, a file named on the command line: a SCORES.CK2 is loaded ("Data loaded!"
 # over the load window) into the episode 2 editor, which shows it (saved again by
 # real keys, it gives the same bytes); a missing SCORES.CK3 waits in the load

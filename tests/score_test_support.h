@@ -5,8 +5,20 @@
 #include "notifier.h"
 #include "score_table.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include <sys/types.h>
 
 namespace quillrank {
 
@@ -33,8 +45,8 @@ inline char *toString(const score_table &table)
 
 namespace quillrank::testing {
 
-// The three episodes, for the rows of a table of cases: each test is one road,
-// taken for every episode.
+// The three episodes, for the rows of a table of cases: each test case is one path
+// through the program, taken for every episode.
 struct episode {
     game_kind kind;
     const char *name;
@@ -89,5 +101,173 @@ struct recording_notifier : notifier {
         return replace;
     }
 };
+
+// ---- Score files byte by byte, and the files and folders a load or save touches
+
+// A score file built byte by byte. Offsets are spelled out here rather than taken
+// from the program, so a wrong offset there cannot hide behind the same one here.
+struct image {
+    QByteArray bytes;
+
+    explicit image(qsizetype length = 204) : bytes(length, '\0') {}
+
+    image &put(qsizetype at, QByteArrayView data)
+    {
+        for (qsizetype i = 0; i < data.size(); ++i)
+            bytes[at + i] = data[i];
+        return *this;
+    }
+    image &byte(qsizetype at, int value) { return put(at, QByteArray(1, char(value))); }
+    image &score(int row, std::int32_t value)
+    {
+        const auto v = static_cast<std::uint32_t>(value);
+        const char le[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        return put(4 * row, QByteArrayView(le, 4));
+    }
+    // The raw name field of a row: the name's bytes and whatever the game left after them.
+    image &name(int row, QByteArrayView field) { return put(112 + 13 * row, field); }
+    image &slot(int group_at, int row, int first, int second = 0)
+    {
+        return byte(group_at + 2 * row, first).byte(group_at + 2 * row + 1, second);
+    }
+
+    operator QByteArray() const { return bytes; }
+};
+
+// The four part groups as the file orders them, with the flag each one lands in.
+struct part_group {
+    const char *label;
+    int at;
+    part which;
+};
+inline constexpr part_group part_groups[] = {
+    {"joystick", 28, joystick},
+    {"car battery", 42, car_battery},
+    {"everclear", 56, everclear},
+    {"vacuum cleaner", 70, vacuum_cleaner},
+};
+
+// Empty when the two are equal, else where they first differ.
+inline QString byte_difference(const QByteArray &actual, const QByteArray &expected)
+{
+    const qsizetype common = std::min(actual.size(), expected.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (actual[i] != expected[i]) {
+            return QStringLiteral("offset %1: %2, expected %3")
+                .arg(i)
+                .arg(quint8(actual[i]), 2, 16, QChar(u'0'))
+                .arg(quint8(expected[i]), 2, 16, QChar(u'0'));
+        }
+    }
+    if (actual.size() != expected.size())
+        return QStringLiteral("length %1, expected %2").arg(actual.size()).arg(expected.size());
+    return {};
+}
+
+#define COMPARE_BYTES(actual, expected)                                                            \
+    do {                                                                                           \
+        const QString diff_ = byte_difference((actual), (expected));                               \
+        QVERIFY2(diff_.isEmpty(), qPrintable(diff_));                                              \
+    } while (false)
+
+inline QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+inline bool write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Hands a fixture to the fuzz target's seed corpus when one is being gathered.
+inline void offer_seed(const QString &label, const QByteArray &bytes)
+{
+    const QString folder = qEnvironmentVariable("QUILLRANK_FUZZ_SEEDS");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    QString file = label;
+    for (QChar &c : file) {
+        if (!c.isLetterOrNumber())
+            c = u'-';
+    }
+    write_file(folder + u'/' + file, bytes);
+}
+
+// Every entry below a folder with what it holds, to show what a call touched.
+inline QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString key = QDir(folder).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            entries[key] = "<link> " + info.symLinkTarget().toUtf8();
+        else if (info.isDir())
+            entries[key] = "<folder>";
+        else if (info.isFile())
+            entries[key] = read_file(info.filePath());
+        else
+            entries[key] = "<other>";
+    }
+    return entries;
+}
+
+// Whether row r of busy_k1_file has the part of group g (in file order): each group
+// and each row with its own pattern, so that no two can be mixed up unseen.
+inline bool busy_part(int row, int group)
+{
+    constexpr int held[row_count] = {0b0001, 0b0010, 0b0100, 0b1000, 0b0011, 0b0110, 0b1101};
+    return (held[row] >> group) & 1;
+}
+
+// A file as a game leaves it after a few rounds: every field holds something.
+inline QByteArray busy_k1_file()
+{
+    image file;
+    for (int r = 0; r < row_count; ++r) {
+        file.score(r, 90000 - 1000 * r).name(r, QByteArray("Row") + char('0' + r));
+        for (int g = 0; g < part_count; ++g)
+            file.slot(part_groups[g].at, r, busy_part(r, g) ? 1 : 0);
+        file.slot(84, r, 200 + r, 9); // not a k1 field, but a reader of k2 would see it
+    }
+    return file;
+}
+
+// Characters the code page holds, from each of its ranges.
+inline const QString storable_pool = QStringLiteral("ABCXYZabcxyz0189 !\"#~\x7F\x01\x1F") +
+                              QStringLiteral(u"\u00A0\u00E9\u00FF\u00C6\u00DF") +
+                              QStringLiteral(u"\u20AC\u0160\u0178\u2122\u201E\u02DC\u0192") +
+                              QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D");
+
+inline score_table random_table(quint32 seed, part_states &parts)
+{
+    QRandomGenerator random(seed);
+    score_table table;
+    for (int r = 0; r < row_count; ++r) {
+        const int length = random.bounded(13);
+        for (int i = 0; i < length; ++i)
+            table.names[r].append(storable_pool[random.bounded(int(storable_pool.size()))]);
+        table.scores[r] = static_cast<std::int32_t>(random.generate());
+        table.cities_saved[r] = std::uint8_t(random.bounded(256));
+        for (int p = 0; p < part_count; ++p)
+            parts[r][p] = random.bounded(2) == 1;
+    }
+    return table;
+}
+
+inline QString system_reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A user with no name, for the files of someone else.
+inline constexpr uid_t other_user = 4321;
 
 } // namespace quillrank::testing

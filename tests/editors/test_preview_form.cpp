@@ -37,8 +37,6 @@ Q_DECLARE_METATYPE(quillrank::game_file)
 
 namespace {
 
-const QString games_dir = QStringLiteral(QUILLRANK_GAMES_DIR);
-
 const char *const item_checks[part_count] = {"item1_check", "item2_check", "item3_check",
                                              "item4_check"};
 // Where each part's slots stand in the file: the file keeps the everclear before
@@ -49,14 +47,6 @@ const int part_slots_at[part_count] = {28, 42, 70, 56};
 QByteArray zero_file(game_kind kind)
 {
     return QByteArray(kind == game_kind::k3 ? 203 : 204, '\0');
-}
-
-game_graphics decoded(const made_game &game)
-{
-    auto result = decode_game_files(game.head, game.latch, game.level, game.kind);
-    if (auto *reason = std::get_if<QString>(&result))
-        qFatal("the made game files do not decode: %s", qPrintable(*reason));
-    return std::get<game_graphics>(std::move(result));
 }
 
 // A table of seven rows named nothing, scoring 0, as if loaded: the cells show "0".
@@ -111,7 +101,7 @@ struct game_folder {
 
 } // namespace
 
-class test_preview : public QObject {
+class test_preview_form : public QObject {
     Q_OBJECT
 
 private slots:
@@ -145,7 +135,7 @@ private slots:
     void tab_reaches_every_control_and_esc_closes();
 };
 
-void test_preview::cleanup()
+void test_preview_form::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QList<QPointer<QWidget>> left;
@@ -160,12 +150,12 @@ void test_preview::cleanup()
     QVERIFY2(left.isEmpty(), qPrintable(first_left));
 }
 
-void test_preview::preview_opens_one_window_per_editor_and_raises_it_data()
+void test_preview_form::preview_opens_one_window_per_editor_and_raises_it_data()
 {
     one_row_per_episode();
 }
 
-void test_preview::preview_opens_one_window_per_editor_and_raises_it()
+void test_preview_form::preview_opens_one_window_per_editor_and_raises_it()
 {
     QFETCH(game_kind, kind);
     gui_fixture f;
@@ -194,7 +184,7 @@ void test_preview::preview_opens_one_window_per_editor_and_raises_it()
     QVERIFY(editor.window()->isVisible());
 }
 
-void test_preview::every_edit_redraws_at_once_from_the_cells_data()
+void test_preview_form::every_edit_redraws_at_once_from_the_cells_data()
 {
     QTest::addColumn<game_kind>("kind");
     QTest::addColumn<edit>("what");
@@ -209,7 +199,7 @@ void test_preview::every_edit_redraws_at_once_from_the_cells_data()
 
 // Each edit shows in the picture before any event runs: the picture is what the
 // game draws from the file the cells make, written here from the file's layout.
-void test_preview::every_edit_redraws_at_once_from_the_cells()
+void test_preview_form::every_edit_redraws_at_once_from_the_cells()
 {
     QFETCH(game_kind, kind);
     QFETCH(edit, what);
@@ -261,12 +251,12 @@ void test_preview::every_edit_redraws_at_once_from_the_cells()
     }
 }
 
-void test_preview::a_bad_score_draws_the_row_without_it_data()
+void test_preview_form::a_bad_score_draws_the_row_without_it_data()
 {
     one_row_per_episode();
 }
 
-void test_preview::a_bad_score_draws_the_row_without_it()
+void test_preview_form::a_bad_score_draws_the_row_without_it()
 {
     QFETCH(game_kind, kind);
     const game_folder games(kind);
@@ -296,7 +286,7 @@ void test_preview::a_bad_score_draws_the_row_without_it()
 
 // While the cells hold what was loaded, the preview shows the loaded file itself,
 // with what the editor cannot hold; the first edit leaves it for what Save writes.
-void test_preview::loaded_bytes_are_shown_until_the_first_edit()
+void test_preview_form::loaded_bytes_are_shown_until_the_first_edit()
 {
     QTemporaryDir dir;
     QByteArray file = zero_file(game_kind::k1);
@@ -327,12 +317,12 @@ void test_preview::loaded_bytes_are_shown_until_the_first_edit()
     QCOMPARE(preview->model().rows[4].name, QByteArray("ABCDEFGHIJKL"));
 }
 
-void test_preview::sort_by_score_moves_whole_rows_stably_data()
+void test_preview_form::sort_by_score_moves_whole_rows_stably_data()
 {
     one_row_per_episode();
 }
 
-void test_preview::sort_by_score_moves_whole_rows_stably()
+void test_preview_form::sort_by_score_moves_whole_rows_stably()
 {
     QFETCH(game_kind, kind);
     gui_fixture f;
@@ -375,7 +365,7 @@ void test_preview::sort_by_score_moves_whole_rows_stably()
     QCOMPARE(f.table.names, score_table{}.names);
 }
 
-void test_preview::game_folder_is_found_beside_the_score_file_data()
+void test_preview_form::game_folder_is_found_beside_the_score_file_data()
 {
     QTest::addColumn<bool>("loaded_beside");
     QTest::addColumn<bool>("typed_beside");
@@ -386,7 +376,7 @@ void test_preview::game_folder_is_found_beside_the_score_file_data()
     QTest::newRow("the path box's folder before the loaded file's") << false << true << true;
 }
 
-void test_preview::game_folder_is_found_beside_the_score_file()
+void test_preview_form::game_folder_is_found_beside_the_score_file()
 {
     QFETCH(bool, loaded_beside);
     QFETCH(bool, typed_beside);
@@ -424,7 +414,7 @@ void test_preview::game_folder_is_found_beside_the_score_file()
     QVERIFY(control<QPushButton>(preview, "choose_button")->isVisible());
 }
 
-void test_preview::a_folder_missing_a_file_says_which_data()
+void test_preview_form::a_folder_missing_a_file_says_which_data()
 {
     QTest::addColumn<game_kind>("kind");
     QTest::addColumn<game_file>("missing");
@@ -433,7 +423,7 @@ void test_preview::a_folder_missing_a_file_says_which_data()
     QTest::newRow("keen3 LEVEL90") << game_kind::k3 << game_file::level90;
 }
 
-void test_preview::a_folder_missing_a_file_says_which()
+void test_preview_form::a_folder_missing_a_file_says_which()
 {
     QFETCH(game_kind, kind);
     QFETCH(game_file, missing);
@@ -473,7 +463,7 @@ void test_preview::a_folder_missing_a_file_says_which()
 
 // A folder shown through the folder box holds for the run: another editor's preview
 // uses it over its path box's folder. A path no folder can have is refused.
-void test_preview::a_chosen_folder_holds_for_the_run()
+void test_preview_form::a_chosen_folder_holds_for_the_run()
 {
     const game_folder games(game_kind::k2);
     QTemporaryDir other;
@@ -503,7 +493,7 @@ void test_preview::a_chosen_folder_holds_for_the_run()
     QCOMPARE(f.messages.texts(), QStringList{unnameable_path_text});
 }
 
-void test_preview::choose_folder_opens_qt_s_folder_dialog()
+void test_preview_form::choose_folder_opens_qt_s_folder_dialog()
 {
     const game_folder games(game_kind::k3);
     gui_fixture f;
@@ -530,7 +520,7 @@ void test_preview::choose_folder_opens_qt_s_folder_dialog()
     QVERIFY(!preview->picture().isNull());
 }
 
-void test_preview::real_episode_1_screen_is_the_game_s()
+void test_preview_form::real_episode_1_screen_is_the_game_s()
 {
     const QString folder = games_dir + u"/keen1-shareware"_s;
     if (!QFileInfo(folder).isDir())
@@ -547,7 +537,7 @@ void test_preview::real_episode_1_screen_is_the_game_s()
              reference.convertToFormat(QImage::Format_RGB32));
 }
 
-void test_preview::save_picture_writes_the_picture_as_png()
+void test_preview_form::save_picture_writes_the_picture_as_png()
 {
     const game_folder games(game_kind::k1);
     gui_fixture f;
@@ -579,7 +569,7 @@ void test_preview::save_picture_writes_the_picture_as_png()
     QCOMPARE(f.messages.texts(), QStringList());
 }
 
-void test_preview::save_picture_failure_warns_with_path_and_reason()
+void test_preview_form::save_picture_failure_warns_with_path_and_reason()
 {
     const game_folder games(game_kind::k3);
     gui_fixture f;
@@ -603,7 +593,7 @@ void test_preview::save_picture_failure_warns_with_path_and_reason()
     QCOMPARE(f.messages.texts().last(), unnameable_path_text);
 }
 
-void test_preview::preview_stands_beside_and_grows_with_the_screen_data()
+void test_preview_form::preview_stands_beside_and_grows_with_the_screen_data()
 {
     QTest::addColumn<QString>("screen"); // width, height, device pixel ratio
     QTest::addColumn<int>("zoom");
@@ -615,7 +605,7 @@ void test_preview::preview_stands_beside_and_grows_with_the_screen_data()
 
 // The screen is Qt's offscreen one, of the size given, in a child run of this
 // program (place_on_this_screen below).
-void test_preview::preview_stands_beside_and_grows_with_the_screen()
+void test_preview_form::preview_stands_beside_and_grows_with_the_screen()
 {
     QFETCH(QString, screen);
     QFETCH(int, zoom);
@@ -645,7 +635,7 @@ void test_preview::preview_stands_beside_and_grows_with_the_screen()
     QVERIFY2(output.contains(u"Totals: 3 passed, 0 failed"_s), qPrintable(output));
 }
 
-void test_preview::preview_closes_with_the_editor()
+void test_preview_form::preview_closes_with_the_editor()
 {
     gui_fixture f;
     f.table = zero_table();
@@ -663,7 +653,7 @@ void test_preview::preview_closes_with_the_editor()
     delete open_windows().first();
 }
 
-void test_preview::tab_reaches_every_control_and_esc_closes_data()
+void test_preview_form::tab_reaches_every_control_and_esc_closes_data()
 {
     QTest::addColumn<bool>("with_files");
     QTest::addColumn<QStringList>("chain");
@@ -673,7 +663,7 @@ void test_preview::tab_reaches_every_control_and_esc_closes_data()
         << false << QStringList{"folder_box", "choose_button", "sort_button"};
 }
 
-void test_preview::tab_reaches_every_control_and_esc_closes()
+void test_preview_form::tab_reaches_every_control_and_esc_closes()
 {
     QFETCH(bool, with_files);
     QFETCH(QStringList, chain);
@@ -753,8 +743,8 @@ int main(int argc, char *argv[])
         place_on_this_screen check;
         return QTest::qExec(&check, argc, argv);
     }
-    test_preview tests;
+    test_preview_form tests;
     return QTest::qExec(&tests, argc, argv);
 }
 
-#include "test_preview.moc"
+#include "test_preview_form.moc"

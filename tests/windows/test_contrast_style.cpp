@@ -75,27 +75,6 @@ QRect part_of(const QScrollBar *bar, QStyle::SubControl part)
     return rect.isEmpty() ? rect : rect.translated(bar->mapTo(bar->window(), QPoint()));
 }
 
-// Sets an application style for one test and puts the one before back.
-class style_in_use {
-public:
-    explicit style_in_use(QStyle *style)
-        : before_(QApplication::style()->name()), palette_(QApplication::palette())
-    {
-        QApplication::setStyle(style);
-    }
-    ~style_in_use()
-    {
-        QApplication::setStyle(before_);
-        QApplication::setPalette(palette_);
-    }
-    style_in_use(const style_in_use &) = delete;
-    style_in_use &operator=(const style_in_use &) = delete;
-
-private:
-    QString before_;
-    QPalette palette_;
-};
-
 QPalette dark_palette()
 {
     QPalette dark(QColor(53, 53, 53));
@@ -110,7 +89,7 @@ QPalette dark_palette()
 
 } // namespace
 
-class test_styles : public QObject {
+class test_contrast_style : public QObject {
     Q_OBJECT
 
 private slots:
@@ -120,14 +99,14 @@ private slots:
     void indicators_stand_out_on_a_dark_palette();
 };
 
-void test_styles::cleanup()
+void test_contrast_style::cleanup()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         w->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void test_styles::cities_bars_stay_readable_in_adwaita_dark()
+void test_contrast_style::cities_bars_stay_readable_in_adwaita_dark()
 {
     QStyle *adwaita = QStyleFactory::create(QStringLiteral("Adwaita-Dark"));
     if (!adwaita)
@@ -166,7 +145,7 @@ void test_styles::cities_bars_stay_readable_in_adwaita_dark()
     }
 }
 
-void test_styles::indicators_stand_out_on_a_dark_palette_data()
+void test_contrast_style::indicators_stand_out_on_a_dark_palette_data()
 {
     QTest::addColumn<window_id>("window");
     QTest::addColumn<QString>("control");
@@ -177,7 +156,7 @@ void test_styles::indicators_stand_out_on_a_dark_palette_data()
                                << int(QStyle::SE_CheckBoxIndicator);
 }
 
-void test_styles::indicators_stand_out_on_a_dark_palette()
+void test_contrast_style::indicators_stand_out_on_a_dark_palette()
 {
     QFETCH(window_id, window);
     QFETCH(QString, control);
@@ -205,5 +184,5 @@ void test_styles::indicators_stand_out_on_a_dark_palette()
     QVERIFY2(contrast >= 3, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
 }
 
-QTEST_MAIN(test_styles)
-#include "test_styles.moc"
+QTEST_MAIN(test_contrast_style)
+#include "test_contrast_style.moc"

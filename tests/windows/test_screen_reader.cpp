@@ -1,5 +1,9 @@
 // What a screen reader is told: the accessibility events of the real windows, recorded
 // in the order Qt sends them to the AT-SPI bridge, and the names it reads.
+//
+// One test of several units at once (the path box's completion list, the program's
+// own controls and frames): a screen reader hears the events of all of them in one
+// stream, and what matters is their order there.
 
 #include "gui_test_support.h"
 
@@ -91,18 +95,7 @@ QString heard_back_in_box(QLineEdit *box, const QString &text)
     return QStringLiteral("no text %1 after the focus").arg(text);
 }
 
-QWidget *build_shown(gui_fixture &f, window_id id)
-{
-    QWidget *w = build_window(f.ctx, id);
-    show_active(w);
-    return w;
-}
 
-bool make_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly);
-}
 
 } // namespace
 

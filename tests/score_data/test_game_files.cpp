@@ -1,0 +1,347 @@
+// The games' own files: finding them in a folder in any letter case, decoding them
+// (an uncompressed latch, or one packed with literal codes only), the reasons a
+// broken file or an unreadable folder gives, and a folder decoded once.
+//
+// The real episode 1 files are read from QUILLRANK_GAMES_DIR; episodes 2 and 3, and
+// every broken file, are small game files made here.
+//
+// When QUILLRANK_FUZZ_GAME_SEEDS names a folder, the game files made here are also
+// written there, as seeds for the fuzz target of the decoders.
+
+#include "game_files.h"
+#include "game_files_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+using namespace quillrank;
+using namespace quillrank::testing;
+
+class test_game_files : public QObject {
+    Q_OBJECT
+
+private slots:
+    void real_folder_is_found_in_any_letter_case();
+    void packed_latch_unpacks_as_the_plain_one();
+    void lzw_codes_data();
+    void lzw_codes();
+    void broken_files_give_their_reason_data();
+    void broken_files_give_their_reason();
+    void folders_that_cannot_be_read_data();
+    void folders_that_cannot_be_read();
+    void folders_are_decoded_once();
+};
+
+void test_game_files::real_folder_is_found_in_any_letter_case()
+{
+    if (!QFileInfo(keen1_folder()).isDir())
+        QSKIP("the real episode 1 files are not here (QUILLRANK_GAMES_DIR)");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Links, so that the game's files are read where they are.
+    const QDir real(keen1_folder());
+    QVERIFY(QFile::link(real.filePath(QStringLiteral("EGAHEAD.CK1")),
+                        dir.filePath(QStringLiteral("egahead.ck1"))));
+    QVERIFY(QFile::link(real.filePath(QStringLiteral("EGALATCH.CK1")),
+                        dir.filePath(QStringLiteral("EgaLatch.Ck1"))));
+    QVERIFY(QFile::link(real.filePath(QStringLiteral("LEVEL90.CK1")),
+                        dir.filePath(QStringLiteral("LEVEL90.CK1"))));
+    // An exact name wins over another spelling, whatever their order.
+    QVERIFY(write_file(dir.filePath(QStringLiteral("LEVEL90.ck1")), "not the map"));
+
+    auto found = find_game_files(dir.path(), game_kind::k1);
+    QVERIFY(std::holds_alternative<game_file_paths>(found));
+    QCOMPARE(std::get<game_file_paths>(found).egalatch,
+             dir.filePath(QStringLiteral("EgaLatch.Ck1")));
+    QCOMPARE(std::get<game_file_paths>(found).level90, dir.filePath(QStringLiteral("LEVEL90.CK1")));
+
+    auto from_links = load_game_folder(dir.path(), game_kind::k1);
+    auto from_real = load_game_folder(keen1_folder(), game_kind::k1);
+    QVERIFY2(std::holds_alternative<game_graphics>(from_links), qPrintable(reason_of(from_links)));
+    QVERIFY(std::get<game_graphics>(from_links) == std::get<game_graphics>(from_real));
+    QCOMPARE(std::get<game_graphics>(from_real).tile_count, 611);
+
+    // The same files read as episode 2 are missing: the names carry the episode.
+    QCOMPARE(std::get<QString>(load_game_folder(dir.path(), game_kind::k2)),
+             QStringLiteral("EGAHEAD.CK2 is missing from ") + dir.path());
+}
+
+void test_game_files::packed_latch_unpacks_as_the_plain_one()
+{
+    // Enough literal codes to widen the codes to 12 bits and fill the dictionary.
+    for (game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+        const made_game plain = game_of(kind);
+        const made_game packed = game_of(kind, true);
+        QVERIFY(packed.planes.size() > 4096);
+        offer_seed(QStringLiteral("packed-%1").arg(int(kind)), packed);
+        QVERIFY(decoded(plain) == decoded(packed));
+    }
+}
+
+void test_game_files::lzw_codes_data()
+{
+    QTest::addColumn<QByteArray>("codes");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("expected"); // the bytes, or the reason
+
+    const QString f = QStringLiteral("EGALATCH.CK1");
+    QTest::newRow("literals") << pack_codes({65, 66, 257}) << 2 << QStringLiteral("AB");
+    QTest::newRow("an entry") << pack_codes({65, 66, 258, 257}) << 4 << QStringLiteral("ABAB");
+    QTest::newRow("the entry being defined")
+        << pack_codes({65, 258, 257}) << 3 << QStringLiteral("AAA");
+    QTest::newRow("no end code after the size")
+        << pack_codes({65, 66}) << 2 << QStringLiteral("AB");
+    QTest::newRow("a code not yet defined")
+        << pack_codes({65, 259, 257}) << 3
+        << f + QStringLiteral(" is damaged: it holds a code that is not yet defined");
+    QTest::newRow("a code before any string")
+        << pack_codes({258, 257}) << 2
+        << f + QStringLiteral(" is damaged: it holds a code that is not yet defined");
+    QTest::newRow("the error code")
+        << pack_codes({65, 256, 257}) << 2
+        << f + QStringLiteral(" is damaged: it holds the code that marks an error");
+    QTest::newRow("more than it says")
+        << pack_codes({65, 66, 258, 257}) << 3
+        << f + QStringLiteral(" is damaged: it unpacks to more than it says");
+    QTest::newRow("an end code too soon")
+        << pack_codes({65, 257}) << 2 << f + QStringLiteral(" ends early");
+    QTest::newRow("codes run out") << pack_codes({65}) << 2 << f + QStringLiteral(" ends early");
+    QTest::newRow("nothing") << QByteArray() << 1 << f + QStringLiteral(" ends early");
+}
+
+void test_game_files::lzw_codes()
+{
+    QFETCH(QByteArray, codes);
+    QFETCH(int, size);
+    QFETCH(QString, expected);
+    const auto result = unpack_lzw(codes, size, 12, QStringLiteral("EGALATCH.CK1"));
+    if (const auto *reason = std::get_if<QString>(&result))
+        QCOMPARE(*reason, expected);
+    else
+        QCOMPARE(QString::fromLatin1(std::get<QByteArray>(result)), expected);
+}
+
+void test_game_files::broken_files_give_their_reason_data()
+{
+    QTest::addColumn<game_kind>("kind");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("latch");
+    QTest::addColumn<QByteArray>("level");
+    QTest::addColumn<QString>("reason");
+
+    const auto row = [](const char *name, game_kind kind, bool compressed,
+                        const std::function<void(made_game &)> &change, const QString &reason) {
+        made_game game = game_of(kind, compressed);
+        change(game);
+        QTest::newRow(name) << kind << game.head << game.latch << game.level << reason;
+    };
+    const auto k1 = game_kind::k1;
+    const auto k2 = game_kind::k2;
+    const auto k3 = game_kind::k3;
+    const QString head2 = QStringLiteral("EGAHEAD.CK2");
+    const QString latch2 = QStringLiteral("EGALATCH.CK2");
+    const QString level2 = QStringLiteral("LEVEL90.CK2");
+
+    row(
+        "short header", k2, false, [](made_game &g) { g.head.truncate(47); },
+        head2 + QStringLiteral(" ends early"));
+    row(
+        "picture table cut", k2, false, [](made_game &g) { g.head.chop(1); },
+        head2 + QStringLiteral(" ends early"));
+    row(
+        "longer header", k2, false, [](made_game &g) { put32(g.head, 8, 54); },
+        head2 + QStringLiteral(" is not a release this version knows"));
+    row(
+        "another font", k2, false, [](made_game &g) { put16(g.head, 16, 128); },
+        head2 + QStringLiteral(" is not a release this version knows"));
+    row(
+        "plane too large", k2, false, [](made_game &g) { put32(g.head, 0, 65537); },
+        head2 +
+            QStringLiteral(" is damaged: it gives latch planes of 65537 bytes, not 1 to 65536"));
+    row(
+        "no planes", k2, false, [](made_game &g) { put32(g.head, 0, 0); },
+        head2 + QStringLiteral(" is damaged: it gives latch planes of 0 bytes, not 1 to 65536"));
+    row(
+        "font outside", k2, false, [](made_game &g) { put32(g.head, 18, 0xFFFFFFFF); },
+        head2 + QStringLiteral(" is damaged: the font lies outside the latch planes"));
+    row(
+        "tiles outside", k2, false, [](made_game &g) { put16(g.head, 28, 0xFFFF); },
+        head2 + QStringLiteral(" is damaged: the tiles lie outside the latch planes"));
+    row(
+        "picture outside", k2, false, [](made_game &g) { put32(g.head, 48 + 16 + 4, 0xFFFFFFF0); },
+        head2 + QStringLiteral(" is damaged: the picture NAME lies outside the latch planes"));
+    row(
+        "picture too large", k2, false, [](made_game &g) { put16(g.head, 48 + 32 + 2, 0xFFFF); },
+        head2 + QStringLiteral(" is damaged: the picture SCORE lies outside the latch planes"));
+    row(
+        "pictures outside", k2, false, [](made_game &g) { put32(g.head, 36, 0xFFFFFFFF); },
+        head2 + QStringLiteral(" is damaged: the picture HIGHSCOR lies outside the latch planes"));
+    row(
+        "picture missing", k3, false, [](made_game &g) { g.head[48 + 16 + 8] = 'M'; },
+        QStringLiteral("EGAHEAD.CK3 is damaged: it has no picture named NAME"));
+    row(
+        "picture count too large", k3, false, [](made_game &g) { put16(g.head, 34, 4); },
+        QStringLiteral("EGAHEAD.CK3 ends early"));
+    row(
+        "too few tiles for the parts", k1, false, [](made_game &g) { put16(g.head, 28, 248); },
+        QStringLiteral("EGAHEAD.CK1 is damaged: it lists only 248 tiles, too few for the parts"));
+
+    row(
+        "plain latch short", k2, false, [](made_game &g) { g.latch.chop(1); },
+        latch2 + QStringLiteral(" ends early"));
+    row(
+        "packed latch head short", k2, true, [](made_game &g) { g.latch.truncate(5); },
+        latch2 + QStringLiteral(" ends early"));
+    row(
+        "packed latch cut", k2, true, [](made_game &g) { g.latch.chop(100); },
+        latch2 + QStringLiteral(" ends early"));
+    row(
+        "wider codes", k2, true, [](made_game &g) { put16(g.latch, 4, 13); },
+        latch2 + QStringLiteral(" is not a release this version knows"));
+    row(
+        "packed size not the planes'", k2, true,
+        [](made_game &g) { put32(g.latch, 0, std::uint32_t(g.planes.size() - 4)); },
+        latch2 + QStringLiteral(" is damaged: it unpacks to %1 bytes, not the %2 that EGAHEAD.CK2 "
+                                "gives")
+                     .arg(game_of(k2).planes.size() - 4)
+                     .arg(game_of(k2).planes.size()));
+    row(
+        "bad code", k2, true, [](made_game &g) { g.latch[6] = char(0xFF); },
+        latch2 + QStringLiteral(" is damaged: it holds a code that is not yet defined"));
+
+    row(
+        "short map file", k2, false, [](made_game &g) { g.level.truncate(3); },
+        level2 + QStringLiteral(" ends early"));
+    row(
+        "map cut", k2, false, [](made_game &g) { g.level.chop(2); },
+        level2 + QStringLiteral(" ends early"));
+    row(
+        "run past the end", k2, false,
+        [](made_game &g) { put16(g.level, g.level.size() - 4, 105 * 15 + 1); },
+        level2 + QStringLiteral(" is damaged: a run goes past the size it gives"));
+    row(
+        "odd size", k2, false, [](made_game &g) { put32(g.level, 0, 1001); },
+        level2 + QStringLiteral(" is damaged: it gives a size of 1001 bytes, which no map has"));
+    row(
+        "huge size", k2, false, [](made_game &g) { put32(g.level, 0, 0x7FFFFFFE); },
+        level2 + QStringLiteral(" is damaged: it gives a size of 2147483646 bytes, which no map "
+                                "has"));
+    row(
+        "map too narrow", k2, false, [](made_game &g) { put16(g.level, 4, 104); },
+        level2 + QStringLiteral(" is damaged: its map of 104 × 15 tiles is too small for the "
+                                "screen"));
+    row(
+        "map larger than its size", k2, false, [](made_game &g) { put16(g.level, 6, 2000); },
+        level2 + QStringLiteral(" is damaged: its map of 105 × 2000 tiles is larger than the size "
+                                "it gives"));
+    row(
+        "tile not in the latch", k2, false,
+        [](made_game &g) { put16(g.level, 4 + 2 * (16 + 2 * 105 + 84), 8); },
+        level2 + QStringLiteral(" shows tile 8, but EGAHEAD.CK2 lists only 8 tiles"));
+}
+
+void test_game_files::broken_files_give_their_reason()
+{
+    QFETCH(game_kind, kind);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, latch);
+    QFETCH(QByteArray, level);
+    QFETCH(QString, reason);
+    const auto result = decode_game_files(head, latch, level, kind);
+    QVERIFY(std::holds_alternative<QString>(result));
+    QCOMPARE(std::get<QString>(result), reason);
+}
+
+void test_game_files::folders_that_cannot_be_read_data()
+{
+    QTest::addColumn<QString>("change"); // what is done to a good folder
+    QTest::addColumn<QString>("reason"); // FOLDER stands for the folder's path
+    QTest::newRow("missing file") << QStringLiteral("remove LEVEL90.CK3")
+                                  << QStringLiteral("LEVEL90.CK3 is missing from FOLDER");
+    QTest::newRow("folder in its place") << QStringLiteral("folder EGALATCH.CK3")
+                                         << QStringLiteral("EGALATCH.CK3 is missing from FOLDER");
+    QTest::newRow("pipe in its place") << QStringLiteral("pipe egalatch.ck3")
+                                       << QStringLiteral("EGALATCH.CK3 cannot be read: This is "
+                                                         "not a regular file.");
+    QTest::newRow("link to nothing") << QStringLiteral("dangling egahead.ck3")
+                                     << QStringLiteral("EGAHEAD.CK3 cannot be read: No such file "
+                                                       "or directory");
+    QTest::newRow("too large") << QStringLiteral("grow EGALATCH.CK3")
+                               << QStringLiteral("EGALATCH.CK3 is too large to be the game's");
+    QTest::newRow("no folder") << QStringLiteral("no folder")
+                               << QStringLiteral("FOLDER is not a folder");
+}
+
+void test_game_files::folders_that_cannot_be_read()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const made_game game = game_of(game_kind::k3);
+    QVERIFY(write_file(dir.filePath(QStringLiteral("EGAHEAD.CK3")), game.head));
+    QVERIFY(write_file(dir.filePath(QStringLiteral("EGALATCH.CK3")), game.latch));
+    QVERIFY(write_file(dir.filePath(QStringLiteral("LEVEL90.CK3")), game.level));
+    QVERIFY(std::holds_alternative<game_graphics>(load_game_folder(dir.path(), game_kind::k3)));
+
+    const QString verb = change.section(u' ', 0, 0);
+    const QString name = change.section(u' ', 1);
+    QString folder = dir.path();
+    const auto remove = [&](const QString &file) {
+        QVERIFY(QFile::remove(dir.filePath(file.toUpper())));
+    };
+    if (verb == u"remove") {
+        remove(name);
+    } else if (verb == u"folder") {
+        remove(name);
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (verb == u"pipe") {
+        remove(name);
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600), 0);
+    } else if (verb == u"dangling") {
+        remove(name);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), dir.filePath(name)));
+    } else if (verb == u"grow") {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(max_game_file_size + 1));
+    } else if (verb == u"no") {
+        folder = dir.filePath(QStringLiteral("LEVEL90.CK3"));
+    }
+    const auto result = load_game_folder(folder, game_kind::k3);
+    QVERIFY(std::holds_alternative<QString>(result));
+    QCOMPARE(std::get<QString>(result), QString(reason).replace(QStringLiteral("FOLDER"), folder));
+}
+
+void test_game_files::folders_are_decoded_once()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const made_game game = game_of(game_kind::k2);
+    QVERIFY(write_file(dir.filePath(QStringLiteral("EGAHEAD.CK2")), game.head));
+    QVERIFY(write_file(dir.filePath(QStringLiteral("EGALATCH.CK2")), game.latch));
+    const auto missing = cached_game_folder(dir.path(), game_kind::k2);
+    QCOMPARE(std::get<QString>(missing),
+             QStringLiteral("LEVEL90.CK2 is missing from ") + dir.path());
+
+    // Mended, the folder is read again; then kept, whatever happens to its files.
+    QVERIFY(write_file(dir.filePath(QStringLiteral("LEVEL90.CK2")), game.level));
+    const auto first = cached_game_folder(dir.path(), game_kind::k2);
+    QVERIFY(std::holds_alternative<shared_graphics>(first));
+    QVERIFY(*std::get<shared_graphics>(first) == decoded(game));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("EGALATCH.CK2"))));
+    const auto again = cached_game_folder(dir.path() + QStringLiteral("/."), game_kind::k2);
+    QVERIFY(std::holds_alternative<shared_graphics>(again));
+    QCOMPARE(std::get<shared_graphics>(again).get(), std::get<shared_graphics>(first).get());
+    // Another episode is another key.
+    QVERIFY(std::holds_alternative<QString>(cached_game_folder(dir.path(), game_kind::k3)));
+}
+
+QTEST_MAIN(test_game_files)
+#include "test_game_files.moc"
