@@ -5,6 +5,7 @@
 #include "game_screen.h"
 #include "path_completion.h"
 #include "stuff_module.h"
+#include "translated.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,7 +186,7 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     reason_label_->setObjectName(QStringLiteral("reason_label"));
     reason_label_->setTextFormat(Qt::PlainText);
     reason_label_->setWordWrap(true);
-    auto *prompt = new QLabel(tr(no_game_folder_text.toUtf8().constData()), panel);
+    auto *prompt = new QLabel(translated("preview_form", no_game_folder_text), panel);
     prompt->setObjectName(QStringLiteral("prompt_label"));
     prompt->setAccessibleName(prompt->text());
     prompt->setTextFormat(Qt::PlainText);
