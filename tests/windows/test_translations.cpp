@@ -6,8 +6,10 @@
 
 #include "about_form.h"
 #include "collect_scores.h"
+#include "game_files.h"
 #include "message_box.h"
 #include "preview_form.h"
+#include "screen_model.h"
 #include "stuff_module.h"
 #include "translations.h"
 
@@ -239,9 +241,23 @@ void test_translations::messages_are_german()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"SCORES.CK1"_s);
     window_notifier notes(f.messages, nullptr);
+    f.table.scores[1] = 100; // above row 1's 0: out of score order
     QVERIFY(save_scores(f.table, path, game_kind::k1, {}, notes, f.ctx.table_file));
     QVERIFY(load_scores(f.table, path, game_kind::k1, notes, f.ctx.table_file));
     QCOMPARE(f.messages.texts(), (QStringList{u"Daten gespeichert!"_s, u"Daten geladen!"_s}));
+
+    // The preview's notes on that file, and why it has no picture: no game files.
+    const auto bytes = read_score_bytes(path, game_kind::k1);
+    QVERIFY(std::holds_alternative<QByteArray>(bytes));
+    const QStringList notes_shown =
+        screen_notes(make_screen_model(std::get<QByteArray>(bytes), game_kind::k1));
+    QCOMPARE(notes_shown.size(), 1);
+    QVERIFY2(
+        notes_shown.first().startsWith(u"Die Zeilen 1 und 2 sind nicht nach Punkten geordnet"_s),
+        qPrintable(notes_shown.first()));
+    const auto found = find_game_files(dir.path(), game_kind::k1);
+    QVERIFY(std::holds_alternative<QString>(found));
+    QCOMPARE(std::get<QString>(found), u"EGAHEAD.CK1 fehlt in "_s + dir.path());
 
     // A score that is not a number.
     f.messages.shown.clear();
