@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -57,22 +59,37 @@ void fill_sample(quillrank::score_table &table)
     }
 }
 
-bool save(QWidget *window, const QDir &dir, const char *name)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    const bool ok = window->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
-
 // Waits, a bounded time, until the condition holds.
-template <typename F> bool wait_for(F condition)
+template <typename F> bool wait_for(F condition, int most_ms = 5000)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!condition() && waited.elapsed() < 5000)
+    while (!condition() && waited.elapsed() < most_ms)
         QCoreApplication::processEvents();
     return condition();
+}
+
+// Offscreen the window draws itself. On an X server with a window manager it is
+// taken from the screen with the frame and title bar the manager puts round it, once
+// the manager has framed it and it has drawn.
+QPixmap picture_of(QWidget *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return window->grab();
+    window->raise();
+    window->activateWindow();
+    wait_for([window] { return window->frameGeometry() != window->geometry(); });
+    wait_for([] { return false; }, 300);
+    const QRect frame = window->frameGeometry();
+    return window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
+
+bool save(QWidget *window, const QDir &dir, const char *name)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    const bool ok = picture_of(window).save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
 }
 
 void press(QWidget *to, int key, const QString &text = {})
@@ -178,10 +195,11 @@ bool save_message_box(quillrank::app_context &ctx, const QDir &dir)
     bool ok = false;
     // The box is modal: it is drawn and closed from the event loop it runs.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&dir, &ok] {
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &dir, &ok] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
+        poll.stop();
         ok = save(box, dir, "message_box");
         box->reject();
     });
