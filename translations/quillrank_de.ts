@@ -301,19 +301,19 @@
     </message>
     <message>
         <source>the joystick</source>
-        <translation>den Joystick</translation>
+        <translation>Joystick</translation>
     </message>
     <message>
         <source>the car battery</source>
-        <translation>die Autobatterie</translation>
+        <translation>Autobatterie</translation>
     </message>
     <message>
         <source>the vacuum cleaner</source>
-        <translation>den Staubsauger</translation>
+        <translation>Staubsauger</translation>
     </message>
     <message>
         <source>the everclear</source>
-        <translation>den Everclear</translation>
+        <translation>Everclear</translation>
     </message>
     <message>
         <source>Row %1: %2, </source>
@@ -494,27 +494,27 @@
     </message>
     <message>
         <source>an item picture</source>
-        <translation>ein Gegenstandsbild</translation>
+        <translation>Gegenstandsbild</translation>
     </message>
     <message>
         <source>an arrow</source>
-        <translation>einen Pfeil</translation>
+        <translation>Pfeil</translation>
     </message>
     <message>
         <source>an inverted item picture</source>
-        <translation>ein invertiertes Gegenstandsbild</translation>
+        <translation>invertiertes Gegenstandsbild</translation>
     </message>
     <message>
         <source>an inverted space</source>
-        <translation>ein invertiertes Leerzeichen</translation>
+        <translation>invertiertes Leerzeichen</translation>
     </message>
     <message>
         <source>an inverted arrow</source>
-        <translation>einen invertierten Pfeil</translation>
+        <translation>invertierten Pfeil</translation>
     </message>
     <message>
         <source>an inverted %1</source>
-        <translation>ein invertiertes %1</translation>
+        <translation>invertiertes %1</translation>
     </message>
     <message>
         <source>%1: the game moves the rest of the name to the next line, at a column the game takes from the screen shown before, not known ahead (this picture uses column 0): this part of the name appears elsewhere on the screen, or not at all.</source>
@@ -562,7 +562,7 @@
     </message>
     <message>
         <source>%1: the game shows %2, but this editor reads the slot as empty; saving will remove it from the game&apos;s screen.</source>
-        <translation>%1: Das Spiel zeigt %2, aber dieser Editor liest den Platz als leer; Speichern entfernt es vom Bildschirm des Spiels.</translation>
+        <translation>%1: Das Spiel zeigt %2, aber dieser Editor liest den Platz als leer; Speichern entfernt dieses Teil vom Bildschirm des Spiels.</translation>
     </message>
     <message>
         <source>%1: the game shows %2 cities saved, but this editor keeps only 0 to 8; saving will change it.</source>
