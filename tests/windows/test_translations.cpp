@@ -400,9 +400,12 @@ void test_translations::the_program_speaks_the_language_of_lang()
     QFETCH(QString, said);
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name :
-         {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "DISPLAY", "WAYLAND_DISPLAY",
+                             "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    // No display at all, not even a Wayland socket in the runtime folder.
+    QTemporaryDir runtime;
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     env.insert(u"LANG"_s, lang);
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(QUILLRANK_PROGRAM), arguments);
