@@ -91,8 +91,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps adds the libraries the program links to these. It cannot see the
 # plugins Qt loads at run time: Qt's package of platform plugins, which libqt6gui6
 # only recommends (Debian 12 still ships the X11 plugin in libqt6gui6 itself), and
-# Wayland's, needed only on a desktop without X11.
+# Wayland's, needed only on a desktop without X11; nor Qt's own translations, which
+# give the standard buttons (Cancel, ...) the language of the program's translation.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -36,6 +36,7 @@ expected=(
     share/doc/quillrank/copyright
     share/doc/quillrank/changelog.gz
     share/man/man1/quillrank.1.gz
+    share/quillrank/translations/quillrank_de.qm
 )
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/quillrank.png"); done
 
@@ -43,6 +44,15 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -
     fail "the installed files differ from the expected ones (< expected, > installed)"
 
 [[ -x "$prefix/bin/quillrank" ]] || fail "bin/quillrank is not executable"
+# The installed program finds its translation in the prefix it was installed to.
+help=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$prefix/bin/quillrank" --help) ||
+    fail "the installed program's --help failed in a German locale"
+grep -qF "Zeigt diese Hilfe und beendet das Programm." <<<"$help" ||
+    fail "the installed program's --help is not German in a German locale: $help"
+help=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$prefix/bin/quillrank" --help) ||
+    fail "the installed program's --help failed in the C locale"
+grep -qF "Shows this help and ends." <<<"$help" ||
+    fail "the installed program's --help is not English in the C locale: $help"
 cmp "$source/readme.txt" "$prefix/share/doc/quillrank/readme.txt" || fail "readme.txt differs"
 cmp "$source/src/windows/resources/quillrank.png" "$prefix/share/icons/hicolor/32x32/apps/quillrank.png" ||
     fail "the 32 x 32 icon is not the window icon"

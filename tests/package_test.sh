@@ -42,8 +42,10 @@ echo "Depends: $depends"
 for package in qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 libc6; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends does not name $package"
 done
-# Wayland's plugin is only needed on a desktop that offers no X11.
-[[ "$(field Recommends)" == qt6-wayland ]] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
+# Wayland's plugin is only needed on a desktop that offers no X11, Qt's translations
+# only for the standard buttons in another language than English.
+[[ "$(field Recommends)" == "qt6-wayland, qt6-translations-l10n" ]] ||
+    fail "Recommends is '$(field Recommends)', not 'qt6-wayland, qt6-translations-l10n'"
 
 expected=(
     usr/bin/quillrank
@@ -54,6 +56,7 @@ expected=(
     usr/share/doc/quillrank/copyright
     usr/share/doc/quillrank/changelog.gz
     usr/share/man/man1/quillrank.1.gz
+    usr/share/quillrank/translations/quillrank_de.qm
 )
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quillrank.png")
@@ -78,6 +81,11 @@ fi
 
 version_line=$("$root/usr/bin/quillrank" --version) || fail "the unpacked program's --version failed"
 [[ "$version_line" == "Quillrank $version" ]] || fail "the unpacked program says '$version_line'"
+# In a German locale it finds its translation beside itself, wherever it is unpacked.
+help=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$root/usr/bin/quillrank" --help) ||
+    fail "the unpacked program's --help failed in a German locale"
+grep -qF "Zeigt diese Hilfe und beendet das Programm." <<<"$help" ||
+    fail "the unpacked program's --help is not German in a German locale: $help"
 
 echo "the package builds, unpacks and starts"
 

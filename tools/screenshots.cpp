@@ -1,7 +1,8 @@
 // Renders each window of Quillrank, filled with a sample table, into PNG files for
 // the README, the load window with its completion popup open, and, given a game
-// folder of episode 1, the episode 1 editor beside its preview. Run it through
-// scripts/screenshots.
+// folder of episode 1, the episode 1 editor beside its preview. In a language with a
+// translation (LANG=de_DE.UTF-8) it renders the windows and a message box only, in
+// that language. Run it through scripts/screenshots.
 
 #include "about_form.h"
 #include "app_context.h"
@@ -9,6 +10,7 @@
 #include "preview_form.h"
 #include "score_table.h"
 #include "start_up.h"
+#include "translations.h"
 #include "window_design.h"
 #include "window_flow.h"
 
@@ -17,15 +19,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -53,22 +59,37 @@ void fill_sample(quillrank::score_table &table)
     }
 }
 
-bool save(QWidget *window, const QDir &dir, const char *name)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    const bool ok = window->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
-
 // Waits, a bounded time, until the condition holds.
-template <typename F> bool wait_for(F condition)
+template <typename F> bool wait_for(F condition, int most_ms = 5000)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!condition() && waited.elapsed() < 5000)
+    while (!condition() && waited.elapsed() < most_ms)
         QCoreApplication::processEvents();
     return condition();
+}
+
+// Offscreen the window draws itself. On an X server with a window manager it is
+// taken from the screen with the frame and title bar the manager puts round it, once
+// the manager has framed it and it has drawn.
+QPixmap picture_of(QWidget *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return window->grab();
+    window->raise();
+    window->activateWindow();
+    wait_for([window] { return window->frameGeometry() != window->geometry(); });
+    wait_for([] { return false; }, 300);
+    const QRect frame = window->frameGeometry();
+    return window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
+
+bool save(QWidget *window, const QDir &dir, const char *name)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    const bool ok = picture_of(window).save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
 }
 
 void press(QWidget *to, int key, const QString &text = {})
@@ -166,6 +187,29 @@ bool save_preview(quillrank::app_context &ctx, const QDir &dir, const QString &g
     return ok;
 }
 
+// The question before a file is replaced, over the main window.
+bool save_message_box(quillrank::app_context &ctx, const QDir &dir)
+{
+    QWidget *main = quillrank::build_window(ctx, quillrank::window_id::main);
+    main->show();
+    bool ok = false;
+    // The box is modal: it is drawn and closed from the event loop it runs.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &dir, &ok] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        ok = save(box, dir, "message_box");
+        box->reject();
+    });
+    poll.start(20);
+    quillrank::ask_replace_box(
+        main, quillrank::not_a_score_file_question(QStringLiteral("/games/keen1/SCORES.CK1"), 0));
+    delete main;
+    return ok;
+}
+
 // The episode 2 editor in GNOME's dark style, where the cities bars are drawn in
 // Fusion's shape: that style's own bars have neither track nor arrows.
 bool save_adwaita_dark(quillrank::score_table &table, quillrank::message_presenter &messages,
@@ -196,6 +240,7 @@ bool save_adwaita_dark(quillrank::score_table &table, quillrank::message_present
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const quillrank::installed_translations translations = quillrank::install_translations();
     quillrank::set_up_application(app);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
 
@@ -221,6 +266,8 @@ int main(int argc, char *argv[])
         }
         delete window;
     }
+    if (translations.has_program_texts())
+        return save_message_box(ctx, dir) && ok ? 0 : 1;
     ok = save_completion(ctx, dir) && ok;
     ok = save_preview(ctx, dir, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()) && ok;
     ok = save_adwaita_dark(table, messages, dir) && ok;

@@ -13,7 +13,7 @@ std::optional<int> collect_scores(score_table &table, game_kind kind, const edit
         table.names[row] = cells.names[row];
         const auto score = score_from_text(cells.scores[row]);
         if (!score) {
-            notes.show_warning(bad_score_text);
+            notes.show_warning(translated("collect_scores", bad_score_text));
             return row;
         }
         table.scores[row] = *score;

@@ -2,6 +2,7 @@
 
 #include "notifier.h"
 #include "score_table.h"
+#include "translated.h"
 
 #include <QString>
 
@@ -13,8 +14,8 @@ namespace quillrank {
 // The most cities a row can save in episode 2: the right end of its scroll bar.
 inline constexpr int max_cities = 8;
 
-inline const QString bad_score_text =
-    QStringLiteral("Something's wrong, probably with the scores.");
+inline const QString bad_score_text = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("collect_scores", "Something's wrong, probably with the scores."));
 
 // What an editor's cells hold when Save is pressed, row by row. cities is read
 // for episode 2 only.

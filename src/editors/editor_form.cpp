@@ -37,17 +37,17 @@ editor_form::editor_form(app_context &ctx, const window_design &design, game_kin
         // paste before the filter drops what a file cannot store.
         name_box_[row] =
             make_text_box(ctx, this, shared(index_of(shared_editor_controls, "name_box")), row,
-                          QStringLiteral("Name, row %1").arg(row + 1));
+                          tr("Name, row %1").arg(row + 1));
     }
     for (int row = 0; row < row_count; ++row) {
         score_box_[row] =
             make_text_box(ctx, this, shared(index_of(shared_editor_controls, "score_box")), row,
-                          QStringLiteral("Score, row %1").arg(row + 1));
+                          tr("Score, row %1").arg(row + 1));
     }
     // The one label whose name differs between the editors.
     make_label(ctx, this, shared(index_of(shared_editor_controls, "path_label")));
     file_path_ = make_text_box(ctx, this, shared(index_of(shared_editor_controls, "file_path")), 0,
-                               QStringLiteral("High score file path"));
+                               tr("High score file path"));
     complete_paths(file_path_);
     save_button_ = make_button(ctx, this, shared(index_of(shared_editor_controls, "save_button")));
     main_button_ = make_button(ctx, this, shared(index_of(shared_editor_controls, "main_button")));

@@ -33,16 +33,22 @@ constexpr std::array<control_design, 9> editor_controls(const char *path_label, 
                                                         int main_button_left)
 {
     return {{
-        {"label1", control_kind::label, "NAME", 120, 120, 465, 195},
-        {"label2", control_kind::label, "SCORE", 2040, 120, 555, 195},
+        {"label1", control_kind::label, QT_TRANSLATE_NOOP("window_design", "NAME"), 120, 120, 465,
+         195},
+        {"label2", control_kind::label, QT_TRANSLATE_NOOP("window_design", "SCORE"), 2040, 120, 555,
+         195},
         {"name_box", control_kind::text_box, nullptr, 120, row_top, 1815, 285, row_count, row_step},
         {"score_box", control_kind::text_box, nullptr, 2040, row_top, 1575, 285, row_count,
          row_step},
-        {path_label, control_kind::label, "High score file saving path:", 120, 3000, 1920, 195},
+        {path_label, control_kind::label,
+         QT_TRANSLATE_NOOP("window_design", "High score file saving path:"), 120, 3000, 1920, 195},
         {"file_path", control_kind::text_box, nullptr, 120, 3240, file_path_width, 285},
-        {"save_button", control_kind::command_button, "Save", 120, 3600, 1455, 375},
-        {"main_button", control_kind::command_button, "Main", main_button_left, 3600, 1095, 375},
-        {"preview_button", control_kind::command_button, "Preview", 1695, 3600, 1455, 375},
+        {"save_button", control_kind::command_button, QT_TRANSLATE_NOOP("window_design", "Save"),
+         120, 3600, 1455, 375},
+        {"main_button", control_kind::command_button, QT_TRANSLATE_NOOP("window_design", "Main"),
+         main_button_left, 3600, 1095, 375},
+        {"preview_button", control_kind::command_button,
+         QT_TRANSLATE_NOOP("window_design", "Preview"), 1695, 3600, 1455, 375},
     }};
 }
 

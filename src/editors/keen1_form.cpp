@@ -11,15 +11,16 @@ namespace quillrank {
 namespace {
 
 constexpr std::array<control_design, 5> parts_column = {{
-    {"label3", control_kind::label, "PARTS", 3720, 120, 540, 195},
-    {"item1_check", control_kind::check_box, "joystick", 3720, row_top, 1095, 255, row_count,
-     row_step},
-    {"item2_check", control_kind::check_box, "car battery", 4920, row_top, 1095, 255, row_count,
-     row_step},
-    {"item3_check", control_kind::check_box, "vacuum cleaner", 6120, row_top, 1575, 255, row_count,
-     row_step},
-    {"item4_check", control_kind::check_box, "everclear", 7800, row_top, 1095, 255, row_count,
-     row_step},
+    {"label3", control_kind::label, QT_TRANSLATE_NOOP("window_design", "PARTS"), 3720, 120, 540,
+     195},
+    {"item1_check", control_kind::check_box, QT_TRANSLATE_NOOP("window_design", "joystick"), 3720,
+     row_top, 1095, 255, row_count, row_step},
+    {"item2_check", control_kind::check_box, QT_TRANSLATE_NOOP("window_design", "car battery"),
+     4920, row_top, 1095, 255, row_count, row_step},
+    {"item3_check", control_kind::check_box, QT_TRANSLATE_NOOP("window_design", "vacuum cleaner"),
+     6120, row_top, 1575, 255, row_count, row_step},
+    {"item4_check", control_kind::check_box, QT_TRANSLATE_NOOP("window_design", "everclear"), 7800,
+     row_top, 1095, 255, row_count, row_step},
 }};
 
 constexpr auto controls = join_controls(editor_controls("label4", 7095, 7800), parts_column);

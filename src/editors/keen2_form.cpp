@@ -28,7 +28,8 @@ void level_with_knob(QLabel *label, const QScrollBar *bar)
 }
 
 constexpr std::array<control_design, 3> cities_column = {{
-    {"label3", control_kind::label, "CITIES SAVED", 3720, 120, 1095, 195},
+    {"label3", control_kind::label, QT_TRANSLATE_NOOP("window_design", "CITIES SAVED"), 3720, 120,
+     1095, 195},
     {"cities_scroll", control_kind::scroll_bar, nullptr, 3720, row_top, 1575, 255, row_count,
      row_step},
     {"cities_label", control_kind::label, "0", 5400, row_top, 90, 195, row_count, row_step},
@@ -47,7 +48,7 @@ keen2_form::keen2_form(app_context &ctx) : editor_form(ctx, keen2_form_design, g
     const control_design &label = design_of(controls, "cities_label");
     for (int row = 0; row < row_count; ++row) {
         QScrollBar *bar = make_scroll_bar(ctx, this, design_of(controls, "cities_scroll"), row,
-                                          QStringLiteral("Cities saved, row %1").arg(row + 1));
+                                          tr("Cities saved, row %1").arg(row + 1));
         bar->setRange(0, max_cities);
         bar->setSingleStep(1);
         bar->setPageStep(1);

@@ -5,7 +5,9 @@
 #include "game_screen.h"
 #include "path_completion.h"
 #include "stuff_module.h"
+#include "translated.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,8 +31,8 @@ namespace quillrank {
 
 namespace {
 
-const QString nothing_to_note_text =
-    QStringLiteral("Nothing to note: the game shows every row as it is typed.");
+const char *const nothing_to_note_text =
+    QT_TRANSLATE_NOOP("preview_form", "Nothing to note: the game shows every row as it is typed.");
 
 // Whole device pixels per game pixel, so that every game pixel is a square of like
 // pixels: at least 2, more where half the screen's width and 60 % of its height
@@ -68,8 +70,11 @@ QString spoken(const QByteArray &bytes)
     return text;
 }
 
-const char *const spoken_parts[part_count] = {"the joystick", "the car battery",
-                                              "the vacuum cleaner", "the everclear"};
+const char *const spoken_parts[part_count] = {
+    QT_TRANSLATE_NOOP("preview_form", "the joystick"),
+    QT_TRANSLATE_NOOP("preview_form", "the car battery"),
+    QT_TRANSLATE_NOOP("preview_form", "the vacuum cleaner"),
+    QT_TRANSLATE_NOOP("preview_form", "the everclear")};
 
 } // namespace
 
@@ -135,19 +140,24 @@ QString describe_rows(const screen_model &model)
     QStringList rows;
     for (int row = 0; row < row_count; ++row) {
         const row_text &text = model.rows[std::size_t(row)];
-        QString line = QStringLiteral("Row %1: %2, ").arg(row + 1).arg(spoken(text.name));
-        line += model.score_missing[row] ? QStringLiteral("no score")
-                                         : QStringLiteral("score ") + spoken(text.score);
+        QString line = QCoreApplication::translate("preview_form", "Row %1: %2, ")
+                           .arg(QString::number(row + 1), spoken(text.name));
+        line +=
+            model.score_missing[row]
+                ? QCoreApplication::translate("preview_form", "no score")
+                : QCoreApplication::translate("preview_form", "score %1").arg(spoken(text.score));
         if (model.kind == game_kind::k2)
-            line += QStringLiteral(", %1 cities saved").arg(spoken(text.cities));
+            line += QCoreApplication::translate("preview_form", ", %1 cities saved")
+                        .arg(spoken(text.cities));
         if (model.kind == game_kind::k1) {
             QStringList parts;
             for (int p = 0; p < part_count; ++p) {
                 if (model.shows_part(row, part(p)))
-                    parts << QString::fromLatin1(spoken_parts[p]);
+                    parts << QCoreApplication::translate("preview_form", spoken_parts[p]);
             }
             if (!parts.isEmpty())
-                line += QStringLiteral(", with ") + parts.join(QStringLiteral(", "));
+                line += QCoreApplication::translate("preview_form", ", with %1")
+                            .arg(parts.join(QCoreApplication::translate("preview_form", ", ")));
         }
         rows << line + u'.';
     }
@@ -167,7 +177,7 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     picture_area_->setObjectName(QStringLiteral("picture_area"));
     view_ = new screen_view(picture_area_, zoom_);
     view_->setObjectName(QStringLiteral("screen_view"));
-    view_->setAccessibleName(QStringLiteral("The HIGH SCORES screen as the game draws it"));
+    view_->setAccessibleName(tr("The HIGH SCORES screen as the game draws it"));
 
     auto *panel = new QWidget(picture_area_);
     panel->setObjectName(QStringLiteral("folder_panel"));
@@ -176,18 +186,18 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     reason_label_->setObjectName(QStringLiteral("reason_label"));
     reason_label_->setTextFormat(Qt::PlainText);
     reason_label_->setWordWrap(true);
-    auto *prompt = new QLabel(no_game_folder_text, panel);
+    auto *prompt = new QLabel(translated("preview_form", no_game_folder_text), panel);
     prompt->setObjectName(QStringLiteral("prompt_label"));
-    prompt->setAccessibleName(no_game_folder_text);
+    prompt->setAccessibleName(prompt->text());
     prompt->setTextFormat(Qt::PlainText);
     prompt->setWordWrap(true);
     folder_box_ = new QLineEdit(panel);
     folder_box_->setObjectName(QStringLiteral("folder_box"));
-    folder_box_->setAccessibleName(QStringLiteral("The game's folder"));
+    folder_box_->setAccessibleName(tr("The game's folder"));
     complete_paths(folder_box_);
-    choose_button_ = new QPushButton(QStringLiteral("Choose folder…"), panel);
+    choose_button_ = new QPushButton(tr("Choose folder…"), panel);
     choose_button_->setObjectName(QStringLiteral("choose_button"));
-    choose_button_->setAccessibleName(QStringLiteral("Choose the game's folder"));
+    choose_button_->setAccessibleName(tr("Choose the game's folder"));
     choose_button_->setAutoDefault(true);
     auto *folder_row = new QHBoxLayout;
     folder_row->addWidget(folder_box_, 1);
@@ -202,20 +212,20 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     picture_area_->addWidget(panel);
     picture_area_->setCurrentWidget(panel);
 
-    save_button_ = new QPushButton(QStringLiteral("Save picture"), this);
+    save_button_ = new QPushButton(tr("Save picture"), this);
     save_button_->setObjectName(QStringLiteral("save_picture_button"));
-    save_button_->setAccessibleName(QStringLiteral("Save picture"));
+    save_button_->setAccessibleName(tr("Save picture"));
     save_button_->setAutoDefault(true);
     save_button_->setEnabled(false);
     notes_label_ = new QLabel(this);
     notes_label_->setObjectName(QStringLiteral("notes_label"));
-    notes_label_->setAccessibleName(QStringLiteral("Notes"));
+    notes_label_->setAccessibleName(tr("Notes"));
     notes_label_->setTextFormat(Qt::PlainText);
     notes_label_->setWordWrap(true);
     notes_label_->setFixedWidth(view_->width());
-    sort_button_ = new QPushButton(QStringLiteral("Sort by score"), this);
+    sort_button_ = new QPushButton(tr("Sort by score"), this);
     sort_button_->setObjectName(QStringLiteral("sort_button"));
-    sort_button_->setAccessibleName(QStringLiteral("Sort by score"));
+    sort_button_->setAccessibleName(tr("Sort by score"));
     sort_button_->setAutoDefault(true);
     sort_button_->hide();
 
@@ -255,7 +265,8 @@ void preview_form::choose_folder(const QString &folder)
 {
     // Cut at the zero, the path would name another folder.
     if (!path_is_nameable(folder)) {
-        window_notifier(ctx_.messages, this).show_warning(unnameable_path_text);
+        window_notifier(ctx_.messages, this)
+            .show_warning(translated(stuff_texts, unnameable_path_text));
         return;
     }
     memory_->chosen[std::size_t(kind_)] = folder;
@@ -270,13 +281,13 @@ bool preview_form::save_picture_to(const QString &path)
 {
     window_notifier notes(ctx_.messages, this);
     if (!path_is_nameable(path)) {
-        notes.show_warning(unnameable_path_text);
+        notes.show_warning(translated(stuff_texts, unnameable_path_text));
         return false;
     }
     QImageWriter writer(path, "png");
     if (picture_.isNull() || !writer.write(picture_)) {
-        notes.show_warning(QStringLiteral("The picture could not be saved:\n%1\n\n%2")
-                               .arg(path, writer.errorString()));
+        notes.show_warning(
+            tr("The picture could not be saved:\n%1\n\n%2").arg(path, writer.errorString()));
         return false;
     }
     return true;
@@ -316,9 +327,9 @@ void preview_form::keyPressEvent(QKeyEvent *event)
 void preview_form::on_choose_button_click()
 {
     const QString start = folder_box_->text().isEmpty() ? folder_ : folder_box_->text();
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("The game's folder"), start,
-        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("The game's folder"), start,
+                                                             QFileDialog::ShowDirsOnly |
+                                                                 QFileDialog::DontUseNativeDialog);
     if (!folder.isEmpty())
         choose_folder(folder);
 }
@@ -334,9 +345,9 @@ void preview_form::on_save_button_click()
     const QString name = QStringLiteral("high-scores-ck%1.png").arg(int(kind_) + 1);
     const QString start =
         cells_.score_path.isEmpty() ? name : QFileInfo(cells_.score_path).dir().filePath(name);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), start,
-                                                      QStringLiteral("PNG pictures (*.png)"),
-                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save picture"), start, tr("PNG pictures (*.png)"),
+                                     nullptr, QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty())
         save_picture_to(path);
 }
@@ -376,12 +387,12 @@ void preview_form::look_for_files(const QString &folder)
             }
         }).detach();
     } catch (const std::system_error &) {
-        show_reason(QStringLiteral("The game's files could not be read: no thread could be "
-                                   "started for it."));
+        show_reason(tr("The game's files could not be read: no thread could be "
+                       "started for it."));
         return;
     }
     load_ = std::move(load);
-    show_reason(QStringLiteral("Reading the game's files in %1…").arg(folder));
+    show_reason(tr("Reading the game's files in %1…").arg(folder));
 }
 
 void preview_form::on_folder_loaded(const folder_load *load,
@@ -413,7 +424,7 @@ void preview_form::redraw()
 {
     const screen_model &model = cells_.model;
     const QStringList notes = screen_notes(model);
-    notes_label_->setText(notes.isEmpty() ? nothing_to_note_text : notes.join(u'\n'));
+    notes_label_->setText(notes.isEmpty() ? tr(nothing_to_note_text) : notes.join(u'\n'));
     sort_button_->setVisible(rows_out_of_order(model));
     view_->setAccessibleDescription(describe_rows(model));
     if (!graphics_)

@@ -41,8 +41,8 @@ struct preview_cells {
     QString folder_hint; // the folder to look for the game's files in; may be empty
 };
 
-inline const QString no_game_folder_text =
-    QStringLiteral("Show the game's folder to see the table as the game draws it");
+inline const QString no_game_folder_text = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "preview_form", "Show the game's folder to see the table as the game draws it"));
 
 // The preview of one editor: a window of its own beside it, closed with it.
 class preview_form : public QWidget {

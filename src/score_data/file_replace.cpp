@@ -2,6 +2,7 @@
 
 #include "system_calls.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -249,10 +250,12 @@ mode_t new_file_mode()
 
 QString foreign_link_reason(const QByteArray &link, uid_t owner)
 {
-    return QStringLiteral("The link %1 belongs to the user %2. Quillrank follows a link only when "
-                          "it belongs to you, to the owner of its folder or to root, since "
-                          "another user's link could lead to any of your files. Nothing was "
-                          "written.")
+    return QCoreApplication::translate(
+               "file_replace",
+               "The link %1 belongs to the user %2. Quillrank follows a link only when "
+               "it belongs to you, to the owner of its folder or to root, since "
+               "another user's link could lead to any of your files. Nothing was "
+               "written.")
         .arg(shown_path(link), user_name(owner));
 }
 
@@ -365,7 +368,7 @@ QString copy_attributes(int from, int to)
 {
     const auto names = attribute_names(from);
     if (!names)
-        return QStringLiteral("(the list of them could not be read)");
+        return QCoreApplication::translate("file_replace", "(the list of them could not be read)");
     for (const QByteArray &name : *names) {
         const auto value = attribute(from, name);
         if (!value) {
@@ -400,11 +403,13 @@ replace_outcome write_in_place(int fd, bool readable, const QByteArray &bytes, c
         return replace_outcome::failed;
     }
     if (old.st_size > in_place_limit) {
-        reason = QStringLiteral("%1, so it could only be written in place, which Quillrank does "
+        reason =
+            QCoreApplication::translate(
+                "file_replace", "%1, so it could only be written in place, which Quillrank does "
                                 "only for a file of up to 1 MiB; this one holds %2 bytes. Nothing "
                                 "was written.")
-                     .arg(why)
-                     .arg(old.st_size);
+                .arg(why)
+                .arg(old.st_size);
         return replace_outcome::failed;
     }
     QByteArray kept(qsizetype(old.st_size) + 1, '\0');
@@ -423,10 +428,12 @@ replace_outcome write_in_place(int fd, bool readable, const QByteArray &bytes, c
     if (error == 0 && length == kept.size())
         error = EBUSY; // it grows while it is read
     if (error != 0) {
-        reason = QStringLiteral("%1, so it could only be written in place, and its contents could "
+        reason =
+            QCoreApplication::translate(
+                "file_replace", "%1, so it could only be written in place, and its contents could "
                                 "not be read first, to be put back if the write failed: %2. "
                                 "Nothing was written.")
-                     .arg(why, system_reason(error));
+                .arg(why, system_reason(error));
         return replace_outcome::failed;
     }
     kept.truncate(length);
@@ -445,11 +452,14 @@ replace_outcome write_in_place(int fd, bool readable, const QByteArray &bytes, c
                           retry([&] { return ::ftruncate(fd, off_t(kept.size())); }) == 0 &&
                           retry([&] { return ::fsync(fd); }) == 0;
     const QString outcome =
-        restored ? QStringLiteral("The old contents were put back.")
-                 : QStringLiteral("The old contents could not be put back (%1): the file may be "
+        restored
+            ? QCoreApplication::translate("file_replace", "The old contents were put back.")
+            : QCoreApplication::translate(
+                  "file_replace", "The old contents could not be put back (%1): the file may be "
                                   "damaged.")
-                       .arg(system_reason(errno));
-    reason = QStringLiteral("%1, so Quillrank wrote it in place. That failed: %2. %3")
+                  .arg(system_reason(errno));
+    reason = QCoreApplication::translate("file_replace",
+                                         "%1, so Quillrank wrote it in place. That failed: %2. %3")
                  .arg(why, system_reason(error), outcome);
     return replace_outcome::failed;
 }
@@ -461,36 +471,44 @@ replace_outcome write_in_place(int fd, bool readable, const QByteArray &bytes, c
 QString in_place_cause(const destination &to, int fd, const struct stat &old)
 {
     if (::faccessat(AT_FDCWD, to.folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return QStringLiteral("You may not write in the folder %1").arg(shown_path(to.folder));
+        return QCoreApplication::translate("file_replace", "You may not write in the folder %1")
+            .arg(shown_path(to.folder));
 #if defined(Q_OS_LINUX) && defined(STATX_ATTR_APPEND)
     struct statx holder {};
     if (::statx(AT_FDCWD, to.folder.constData(), 0, STATX_BASIC_STATS, &holder) == 0 &&
         (holder.stx_attributes & holder.stx_attributes_mask & STATX_ATTR_APPEND) != 0)
-        return QStringLiteral("The folder %1 is append-only: files may be added to it, but not "
-                              "replaced")
+        return QCoreApplication::translate(
+                   "file_replace",
+                   "The folder %1 is append-only: files may be added to it, but not "
+                   "replaced")
             .arg(shown_path(to.folder));
 #endif
 #if defined(Q_OS_LINUX) && defined(STATX_ATTR_MOUNT_ROOT)
     struct statx file {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &file) == 0 &&
         (file.stx_attributes & file.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
-        return QStringLiteral("The file is mounted at this path from another place (a bind "
-                              "mount), and a mounted file cannot be replaced by a new one");
+        return QCoreApplication::translate(
+            "file_replace", "The file is mounted at this path from another place (a bind "
+                            "mount), and a mounted file cannot be replaced by a new one");
 #else
     (void)fd;
 #endif
     if (old.st_nlink > 1)
-        return QStringLiteral("The file has %1 names (hard links), and a new file would have only "
-                              "one of them")
+        return QCoreApplication::translate(
+                   "file_replace",
+                   "The file has %1 names (hard links), and a new file would have only "
+                   "one of them")
             .arg(old.st_nlink);
     if (old.st_uid != ::geteuid() && ::geteuid() != 0) {
         struct stat holder {};
         if (::stat(to.folder.constData(), &holder) == 0 && (holder.st_mode & S_ISVTX) != 0 &&
             holder.st_uid != ::geteuid())
-            return QStringLiteral("The file belongs to %1, and in the folder %2 only a file's "
-                                  "owner may replace it")
+            return QCoreApplication::translate(
+                       "file_replace", "The file belongs to %1, and in the folder %2 only a file's "
+                                       "owner may replace it")
                 .arg(user_name(old.st_uid), shown_path(to.folder));
-        return QStringLiteral("The file belongs to %1, and a new file would belong to you")
+        return QCoreApplication::translate(
+                   "file_replace", "The file belongs to %1, and a new file would belong to you")
             .arg(user_name(old.st_uid));
     }
     return {};
@@ -508,23 +526,27 @@ QString make_like(int fd, int old_fd, const struct stat &old)
         ::fchown(fd, made.st_uid == old.st_uid ? uid_t(-1) : old.st_uid,
                  made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid) != 0) {
         if (made.st_uid != old.st_uid)
-            return QStringLiteral("The file belongs to %1, and a new file would belong to you")
+            return QCoreApplication::translate(
+                       "file_replace", "The file belongs to %1, and a new file would belong to you")
                 .arg(user_name(old.st_uid));
-        return QStringLiteral("The file's group %1 is not one of yours, and a new file would "
-                              "have another group")
+        return QCoreApplication::translate(
+                   "file_replace", "The file's group %1 is not one of yours, and a new file would "
+                                   "have another group")
             .arg(group_name(old.st_gid));
     }
 #ifdef Q_OS_LINUX
     const QString attribute = copy_attributes(old_fd, fd);
     if (!attribute.isEmpty())
-        return QStringLiteral("A new file could not be given the file's extended attribute %1")
+        return QCoreApplication::translate(
+                   "file_replace", "A new file could not be given the file's extended attribute %1")
             .arg(attribute);
 #else
     (void)old_fd;
 #endif
     const mode_t mode = old.st_mode & 07777;
     if (::fchmod(fd, mode) != 0 || ::fstat(fd, &made) != 0 || (made.st_mode & 07777) != mode)
-        return QStringLiteral("A new file could not be given the file's permissions");
+        return QCoreApplication::translate("file_replace",
+                                           "A new file could not be given the file's permissions");
     return {};
 }
 
@@ -561,7 +583,8 @@ rename_result replace_by_rename(const destination &to, int old_fd, const struct 
         const int error = errno;
         // A rule the checks before could not see (a security module, say).
         if (in_place_possible && (error == EPERM || error == EACCES || error == EBUSY)) {
-            why = QStringLiteral("The file could not be replaced by a new one (%1)")
+            why = QCoreApplication::translate("file_replace",
+                                              "The file could not be replaced by a new one (%1)")
                       .arg(system_reason(error));
             return rename_result::in_place;
         }
@@ -585,7 +608,8 @@ replace_outcome create_file(const destination &to, const QByteArray &bytes, QStr
         reason =
             error == EACCES &&
                     ::faccessat(AT_FDCWD, to.folder.constData(), W_OK | X_OK, AT_EACCESS) != 0
-                ? QStringLiteral("You may not write in the folder %1.").arg(shown_path(to.folder))
+                ? QCoreApplication::translate("file_replace", "You may not write in the folder %1.")
+                      .arg(shown_path(to.folder))
                 : system_reason(error);
         return replace_outcome::failed;
     };
@@ -681,7 +705,7 @@ std::optional<QString> reason_to_refuse(const QString &path)
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir())
-        return not_regular_text;
+        return translated("system_calls", not_regular_text);
     return std::nullopt;
 }
 
@@ -689,7 +713,7 @@ replace_outcome replace_file(const QString &path, const QByteArray &bytes, QStri
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir()) {
-        reason = not_regular_text;
+        reason = translated("system_calls", not_regular_text);
         return replace_outcome::failed;
     }
     // The new file is written beside the old one and replaces it only once it is

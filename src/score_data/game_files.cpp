@@ -2,6 +2,7 @@
 
 #include "system_calls.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,17 +57,18 @@ std::uint32_t u32(QByteArrayView bytes, qsizetype at)
 
 QString ends_early(const QString &file)
 {
-    return file + QStringLiteral(" ends early");
+    return QCoreApplication::translate("game_files", "%1 ends early").arg(file);
 }
 
 QString damaged(const QString &file, const QString &why)
 {
-    return file + QStringLiteral(" is damaged: ") + why;
+    return QCoreApplication::translate("game_files", "%1 is damaged: %2").arg(file, why);
 }
 
 QString unknown_release(const QString &file)
 {
-    return file + QStringLiteral(" is not a release this version knows");
+    return QCoreApplication::translate("game_files", "%1 is not a release this version knows")
+        .arg(file);
 }
 
 // The colour index of one pixel of the latch: bit k from plane k. `at` is the byte
@@ -120,9 +122,10 @@ std::optional<picture_entry> find_picture(QByteArrayView head, int count, const 
 std::variant<QByteArray, QString> read_game_file(const QString &path, const QString &name)
 {
     const auto cannot_read = [&](const QString &why) {
-        return name + QStringLiteral(" cannot be read: ") + why;
+        return QCoreApplication::translate("game_files", "%1 cannot be read: %2").arg(name, why);
     };
-    const QString too_large = name + QStringLiteral(" is too large to be the game's");
+    const QString too_large =
+        QCoreApplication::translate("game_files", "%1 is too large to be the game's").arg(name);
     QByteArray bytes;
 #ifdef Q_OS_UNIX
     // O_NONBLOCK: a pipe put in the file's place must not hold the reader up.
@@ -165,7 +168,7 @@ std::variant<QByteArray, QString> read_game_file(const QString &path, const QStr
     if (!file.open(QIODevice::ReadOnly))
         return cannot_read(file.errorString());
     if (file.isSequential())
-        return cannot_read(not_regular_text);
+        return cannot_read(translated("system_calls", not_regular_text));
     bytes = file.read(max_game_file_size + 1);
     if (file.error() != QFileDevice::NoError)
         return cannot_read(file.errorString());
@@ -188,7 +191,7 @@ QString game_file_name(game_file file, game_kind kind)
 std::variant<game_file_paths, QString> find_game_files(const QString &folder, game_kind kind)
 {
     if (!QFileInfo(folder).isDir())
-        return folder + QStringLiteral(" is not a folder");
+        return QCoreApplication::translate("game_files", "%1 is not a folder").arg(folder);
     const QDir dir(folder);
     // QDir::System: links that lead nowhere and special files count as there, so that
     // reading them says what is wrong instead of "missing".
@@ -207,7 +210,8 @@ std::variant<game_file_paths, QString> find_game_files(const QString &folder, ga
                 found = entry;
         }
         if (found.isEmpty())
-            return wanted + QStringLiteral(" is missing from ") + folder;
+            return QCoreApplication::translate("game_files", "%1 is missing from %2")
+                .arg(wanted, folder);
         paths[std::size_t(file)] = dir.filePath(found);
     }
     return game_file_paths{paths[0], paths[1], paths[2]};
@@ -244,12 +248,14 @@ std::variant<QByteArray, QString> unpack_lzw(QByteArrayView codes, qsizetype siz
         if (code == lzw_end_code)
             break;
         if (code == lzw_error_code)
-            return damaged(file, QStringLiteral("it holds the code that marks an error"));
+            return damaged(file, QCoreApplication::translate(
+                                     "game_files", "it holds the code that marks an error"));
         const bool defined = code < 256 || (code >= lzw_first_free && code < next);
         // A code just being defined: the previous string and its own first byte.
         const bool being_defined = code == next && previous && next < limit;
         if (!defined && !being_defined)
-            return damaged(file, QStringLiteral("it holds a code that is not yet defined"));
+            return damaged(file, QCoreApplication::translate(
+                                     "game_files", "it holds a code that is not yet defined"));
         if (previous && next < limit) {
             prefix[next] = std::uint16_t(*previous);
             first[next] = first[*previous];
@@ -260,7 +266,8 @@ std::variant<QByteArray, QString> unpack_lzw(QByteArrayView codes, qsizetype siz
                 ++width;
         }
         if (length[code] > size - written)
-            return damaged(file, QStringLiteral("it unpacks to more than it says"));
+            return damaged(
+                file, QCoreApplication::translate("game_files", "it unpacks to more than it says"));
         // Each entry's prefix is an earlier code, so this walk ends.
         qsizetype at = written + length[code];
         for (unsigned c = code;; c = prefix[c]) {
@@ -304,7 +311,8 @@ std::variant<QByteArray, QString> unpack_runs(QByteArrayView words, qsizetype si
             at += 4;
         }
         if (2 * count > size - out.size())
-            return damaged(file, QStringLiteral("a run goes past the size it gives"));
+            return damaged(file, QCoreApplication::translate("game_files",
+                                                             "a run goes past the size it gives"));
         append(value, count);
     }
     return out;
@@ -334,9 +342,11 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
     if (picture_table != header_size || font_count != font_characters)
         return unknown_release(head_name);
     if (plane_size == 0 || plane_size > max_plane_size) {
-        return damaged(head_name, QStringLiteral("it gives latch planes of %1 bytes, not 1 to %2")
-                                      .arg(plane_size)
-                                      .arg(max_plane_size));
+        return damaged(head_name,
+                       QCoreApplication::translate("game_files",
+                                                   "it gives latch planes of %1 bytes, not 1 to %2")
+                           .arg(plane_size)
+                           .arg(max_plane_size));
     }
     if (egahead.size() < header_size + qsizetype(picture_count) * picture_entry_size)
         return ends_early(head_name);
@@ -344,13 +354,15 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
         return at <= plane_size && bytes <= plane_size - at;
     };
     if (!inside_planes(font_at, font_characters * font_bytes))
-        return damaged(head_name, QStringLiteral("the font lies outside the latch planes"));
+        return damaged(head_name, QCoreApplication::translate(
+                                      "game_files", "the font lies outside the latch planes"));
     if (!inside_planes(tiles_at, std::uint64_t(tile_count) * tile_bytes))
-        return damaged(head_name, QStringLiteral("the tiles lie outside the latch planes"));
+        return damaged(head_name, QCoreApplication::translate(
+                                      "game_files", "the tiles lie outside the latch planes"));
     if (kind == game_kind::k1 && tile_count <= parts_tiles[everclear].first_tile + 3) {
-        return damaged(
-            head_name,
-            QStringLiteral("it lists only %1 tiles, too few for the parts").arg(tile_count));
+        return damaged(head_name, QCoreApplication::translate(
+                                      "game_files", "it lists only %1 tiles, too few for the parts")
+                                      .arg(tile_count));
     }
     std::vector<QString> wanted = {highscores_picture, name_picture, score_picture};
     if (kind == game_kind::k1)
@@ -363,13 +375,16 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
         if (!entry) {
             if (name == saved_picture)
                 continue; // the screen goes without it
-            return damaged(head_name, QStringLiteral("it has no picture named ") + name);
+            return damaged(
+                head_name,
+                QCoreApplication::translate("game_files", "it has no picture named %1").arg(name));
         }
         if (!inside_planes(std::uint64_t(pictures_at) + entry->offset,
                            std::uint64_t(entry->width_bytes) * std::uint64_t(entry->height))) {
-            return damaged(
-                head_name,
-                QStringLiteral("the picture %1 lies outside the latch planes").arg(name));
+            return damaged(head_name,
+                           QCoreApplication::translate(
+                               "game_files", "the picture %1 lies outside the latch planes")
+                               .arg(name));
         }
         entries[name] = *entry;
     }
@@ -385,11 +400,13 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
         if (largest_width < first_lzw_width || largest_width > max_lzw_width)
             return unknown_release(latch_name);
         if (unpacked != std::uint64_t(latch_size)) {
-            return damaged(latch_name, QStringLiteral("it unpacks to %1 bytes, not the %2 that %3 "
-                                                      "gives")
-                                           .arg(unpacked)
-                                           .arg(latch_size)
-                                           .arg(head_name));
+            return damaged(latch_name,
+                           QCoreApplication::translate("game_files",
+                                                       "it unpacks to %1 bytes, not the %2 that %3 "
+                                                       "gives")
+                               .arg(unpacked)
+                               .arg(latch_size)
+                               .arg(head_name));
         }
         auto result =
             unpack_lzw(egalatch.sliced(lzw_head_size), latch_size, largest_width, latch_name);
@@ -407,9 +424,10 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
         return ends_early(level_name);
     const std::uint32_t level_size = u32(level90, 0);
     if (level_size % 2 != 0 || level_size < 2 * map_header_words || level_size > max_level_size) {
-        return damaged(
-            level_name,
-            QStringLiteral("it gives a size of %1 bytes, which no map has").arg(level_size));
+        return damaged(level_name,
+                       QCoreApplication::translate("game_files",
+                                                   "it gives a size of %1 bytes, which no map has")
+                           .arg(level_size));
     }
     auto unpacked = unpack_runs(level90.sliced(level_head_size), level_size, level_name);
     if (auto *reason = std::get_if<QString>(&unpacked))
@@ -419,14 +437,17 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
     const int map_height = u16(map, 2);
     if (map_width < background_first_column + background_columns ||
         map_height < background_first_row + background_rows) {
-        return damaged(level_name, QStringLiteral("its map of %1 × %2 tiles is too small for the "
-                                                  "screen")
-                                       .arg(map_width)
-                                       .arg(map_height));
+        return damaged(level_name,
+                       QCoreApplication::translate("game_files",
+                                                   "its map of %1 × %2 tiles is too small for the "
+                                                   "screen")
+                           .arg(map_width)
+                           .arg(map_height));
     }
     if (map_header_words + qsizetype(map_width) * map_height > map.size() / 2) {
-        return damaged(level_name, QStringLiteral("its map of %1 × %2 tiles is larger than the "
-                                                  "size it gives")
+        return damaged(level_name, QCoreApplication::translate(
+                                       "game_files", "its map of %1 × %2 tiles is larger than the "
+                                                     "size it gives")
                                        .arg(map_width)
                                        .arg(map_height));
     }
@@ -440,10 +461,12 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
                                    background_first_column + tx;
             const std::uint16_t tile = u16(map, 2 * word);
             if (tile >= tile_count) {
-                return level_name + QStringLiteral(" shows tile %1, but %2 lists only %3 tiles")
-                                        .arg(tile)
-                                        .arg(head_name)
-                                        .arg(tile_count);
+                return QCoreApplication::translate("game_files",
+                                                   "%1 shows tile %2, but %3 lists only %4 tiles")
+                    .arg(level_name)
+                    .arg(tile)
+                    .arg(head_name)
+                    .arg(tile_count);
             }
             graphics.background[std::size_t(ty * background_columns + tx)] = tile;
         }

@@ -3,6 +3,7 @@
 #include "code_page.h"
 #include "score_layout.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <set>
 
@@ -29,13 +30,15 @@ int name_column(game_kind kind)
     return kind == game_kind::k3 ? 10 : 5;
 }
 
-const std::array<QString, part_count> part_names = {
-    QStringLiteral("the joystick"), QStringLiteral("the car battery"),
-    QStringLiteral("the vacuum cleaner"), QStringLiteral("the everclear")};
+constexpr std::array<const char *, part_count> part_names = {
+    QT_TRANSLATE_NOOP("screen_model", "the joystick"),
+    QT_TRANSLATE_NOOP("screen_model", "the car battery"),
+    QT_TRANSLATE_NOOP("screen_model", "the vacuum cleaner"),
+    QT_TRANSLATE_NOOP("screen_model", "the everclear")};
 
 QString row_label(int row)
 {
-    return QStringLiteral("Row %1").arg(row + 1);
+    return QCoreApplication::translate("screen_model", "Row %1").arg(row + 1);
 }
 
 // How the user sees a byte in the editor: the character, or its number when it
@@ -45,7 +48,7 @@ QString byte_as_typed(std::uint8_t byte)
     const QChar ch = code_page::to_char(byte);
     if (ch.isPrint() && !ch.isSpace())
         return QString(ch);
-    return QStringLiteral("the byte 0x%1")
+    return QCoreApplication::translate("screen_model", "the byte 0x%1")
         .arg(QString::number(byte, 16).rightJustified(2, u'0').toUpper());
 }
 
@@ -54,40 +57,42 @@ QString byte_as_typed(std::uint8_t byte)
 QString drawn_as(std::uint8_t byte)
 {
     if (byte < 0x20)
-        return QStringLiteral("an item picture");
+        return QCoreApplication::translate("screen_model", "an item picture");
     if (byte == 0x7F)
-        return QStringLiteral("an arrow");
+        return QCoreApplication::translate("screen_model", "an arrow");
     if (byte < 0xA0)
-        return QStringLiteral("an inverted item picture");
+        return QCoreApplication::translate("screen_model", "an inverted item picture");
     if (byte == 0xA0)
-        return QStringLiteral("an inverted space");
+        return QCoreApplication::translate("screen_model", "an inverted space");
     if (byte == 0xFF)
-        return QStringLiteral("an inverted arrow");
-    return QStringLiteral("an inverted ") + QChar(char16_t(byte - 0x80));
+        return QCoreApplication::translate("screen_model", "an inverted arrow");
+    // The character is what the game draws, in every language.
+    return QCoreApplication::translate("screen_model", "an inverted %1")
+        .arg(QChar(char16_t(byte - 0x80)));
 }
-
-const QString elsewhere_text =
-    QStringLiteral("this part of the name appears elsewhere on the screen, or not at all");
 
 QString name_byte_note(int row, std::uint8_t byte)
 {
-    const QString column = QStringLiteral(
-        "at a column the game takes from the screen shown before, not known ahead (this "
-        "picture uses column 0)");
     if (byte == line_feed) {
-        return row_label(row) +
-               QStringLiteral(": the game moves the rest of the name to the next "
-                              "line, ") +
-               column + QStringLiteral(": ") + elsewhere_text + u'.';
+        return QCoreApplication::translate(
+                   "screen_model", "%1: the game moves the rest of the name to the next line, at a "
+                                   "column the game takes from the screen shown before, "
+                                   "not known ahead (this picture uses column 0): this "
+                                   "part of the name appears elsewhere on the screen, "
+                                   "or not at all.")
+            .arg(row_label(row));
     }
     if (byte == carriage_return) {
-        return row_label(row) +
-               QStringLiteral(": the game moves the rest of the name back to the "
-                              "line's start, ") +
-               column + QStringLiteral(": ") + elsewhere_text + u'.';
+        return QCoreApplication::translate(
+                   "screen_model", "%1: the game moves the rest of the name back to the line's "
+                                   "start, at a column the game takes from the screen "
+                                   "shown before, not known ahead (this picture uses "
+                                   "column 0): this part of the name appears elsewhere "
+                                   "on the screen, or not at all.")
+            .arg(row_label(row));
     }
-    return row_label(row) + QStringLiteral(": the game draws ") + byte_as_typed(byte) +
-           QStringLiteral(" as ") + drawn_as(byte) + u'.';
+    return QCoreApplication::translate("screen_model", "%1: the game draws %2 as %3.")
+        .arg(row_label(row), byte_as_typed(byte), drawn_as(byte));
 }
 
 // The indices of a row's text of one field that other text covers, and whether all
@@ -121,18 +126,24 @@ QString score_note(int row, const QByteArray &score, const coverage &cover)
         prefix = prefix && cover.covered[std::size_t(i)] == i;
     const QString text = QString::fromLatin1(score);
     if (!prefix) {
-        return row_label(row) + QStringLiteral(": the game shows the score ") + text +
-               QStringLiteral(" only in part: other text covers it.");
+        return QCoreApplication::translate(
+                   "screen_model", "%1: the game shows the score %2 only in part: other text "
+                                   "covers it.")
+            .arg(row_label(row), text);
     }
     if (k == score.size()) {
-        return row_label(row) + QStringLiteral(": the game does not show the score ") + text +
-               QStringLiteral(": the name covers all of it.");
+        return QCoreApplication::translate(
+                   "screen_model", "%1: the game does not show the score %2: the name covers "
+                                   "all of it.")
+            .arg(row_label(row), text);
     }
     const qsizetype shown = score.size() - k;
-    const QString last = shown == 1 ? QStringLiteral("the last digit")
-                                    : QStringLiteral("the last %1 digits").arg(shown);
-    return row_label(row) + QStringLiteral(": the game shows only ") + last +
-           QStringLiteral(" of ") + text + QStringLiteral(": the name covers the first %1.").arg(k);
+    const QString last =
+        shown == 1 ? QCoreApplication::translate("screen_model", "the last digit")
+                   : QCoreApplication::translate("screen_model", "the last %1 digits").arg(shown);
+    return QCoreApplication::translate(
+               "screen_model", "%1: the game shows only %2 of %3: the name covers the first %4.")
+        .arg(row_label(row), last, text, QString::number(k));
 }
 
 } // namespace
@@ -222,15 +233,20 @@ QStringList screen_notes(const screen_model &model)
 
         if (!text.name_ends_in_field) {
             if (row + 1 < row_count) {
-                notes << label + QStringLiteral("'s name has no end in the file: the game runs it "
-                                                "into row %1's name.")
-                                     .arg(row + 2);
+                notes << QCoreApplication::translate("screen_model",
+                                                     "%1's name has no end in the file: the game "
+                                                     "runs it into row %2's name.")
+                             .arg(label, QString::number(row + 2));
             } else if (text.name_runs_past_file) {
-                notes << label + QStringLiteral("'s name has no end in the file: the game runs it "
-                                                "on past the file's end.");
+                notes << QCoreApplication::translate("screen_model",
+                                                     "%1's name has no end in the file: the game "
+                                                     "runs it on past the file's end.")
+                             .arg(label);
             } else {
-                notes << label + QStringLiteral("'s name has no end in its field: the game shows "
-                                                "all 13 of its bytes.");
+                notes << QCoreApplication::translate("screen_model",
+                                                     "%1's name has no end in its field: the game "
+                                                     "shows all 13 of its bytes.")
+                             .arg(label);
             }
         }
         if (model.kind == game_kind::k1) {
@@ -238,28 +254,35 @@ QStringList screen_notes(const screen_model &model)
                 const std::uint16_t slot = model.part_slots[row][p];
                 // The editor reads a part only where the slot's first byte is 1.
                 if (slot != 0 && (slot & 0xFF) != 1) {
-                    notes << label + QStringLiteral(": the game shows ") + part_names[p] +
-                                 QStringLiteral(", but this editor reads the slot as empty; "
-                                                "saving will remove it from the game's screen.");
+                    notes << QCoreApplication::translate(
+                                 "screen_model", "%1: the game shows %2, but this editor reads "
+                                                 "the slot as empty; saving will remove it "
+                                                 "from the game's screen.")
+                                 .arg(label,
+                                      QCoreApplication::translate("screen_model", part_names[p]));
                 }
             }
         }
         if (model.kind == game_kind::k2 && (model.cities[row] < 0 || model.cities[row] > 8)) {
-            notes << label + QStringLiteral(": the game shows %1 cities saved, but this editor "
-                                            "keeps only 0 to 8; saving will change it.")
-                                 .arg(model.cities[row]);
+            notes << QCoreApplication::translate("screen_model",
+                                                 "%1: the game shows %2 cities saved, but this "
+                                                 "editor keeps only 0 to 8; saving will change it.")
+                         .arg(label, QString::number(model.cities[row]));
         }
         if (model.score_missing[row]) {
-            notes << label + QStringLiteral(": the score is not a number: this picture leaves "
-                                            "it out.");
+            notes << QCoreApplication::translate("screen_model",
+                                                 "%1: the score is not a number: this picture "
+                                                 "leaves it out.")
+                         .arg(label);
         } else if (const coverage cover = covered_part(model, row, text_field::score);
                    !cover.covered.empty()) {
             notes << score_note(row, text.score, cover);
         }
         if (!covered_part(model, row, text_field::cities).covered.empty()) {
-            notes << label + QStringLiteral(": the game shows the cities saved, %1, only in "
-                                            "part: other text covers them.")
-                                 .arg(QString::fromLatin1(text.cities));
+            notes << QCoreApplication::translate("screen_model",
+                                                 "%1: the game shows the cities saved, %2, only "
+                                                 "in part: other text covers them.")
+                         .arg(label, QString::fromLatin1(text.cities));
         }
         std::set<std::uint8_t> seen;
         for (const char c : text.name) {
@@ -274,15 +297,19 @@ QStringList screen_notes(const screen_model &model)
                 return w.row == row && w.field == text_field::name && w.column >= screen_columns;
             });
         if (past_edge) {
-            notes << label + QStringLiteral(": the name runs past the screen's right edge: the "
-                                            "game draws the rest elsewhere or not at all, and "
-                                            "this picture leaves it out.");
+            notes << QCoreApplication::translate("screen_model",
+                                                 "%1: the name runs past the screen's right edge: "
+                                                 "the game draws the rest elsewhere or not at all, "
+                                                 "and this picture leaves it out.")
+                         .arg(label);
         }
         if (row + 1 < row_count && !model.score_missing[row] && !model.score_missing[row + 1] &&
             model.scores[row] < model.scores[row + 1]) {
-            notes << QStringLiteral("Rows %1 and %2 are not in score order: the game shows them "
-                                    "as they are, but puts a new high score above the first "
-                                    "lower score it finds.")
+            notes << QCoreApplication::translate(
+                         "screen_model",
+                         "Rows %1 and %2 are not in score order: the game shows them "
+                         "as they are, but puts a new high score above the first "
+                         "lower score it finds.")
                          .arg(row + 1)
                          .arg(row + 2);
         }

@@ -5,6 +5,7 @@
 #include "score_layout.h"
 #include "system_calls.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -115,7 +116,7 @@ qsizetype read_start(const QString &path, std::span<char> buffer, QString &reaso
         return -1;
     }
     if (file.isSequential()) {
-        reason = not_regular_text;
+        reason = translated("system_calls", not_regular_text);
         return -1;
     }
     const qint64 got = file.read(buffer.data(), qint64(buffer.size()));
@@ -209,13 +210,16 @@ std::optional<file_stamp> stamp_of(const QString &path)
 QString not_a_score_file_question(const QString &path, std::int64_t size)
 {
     // One pass, so that a "%1" in the path stays as it is.
-    return QStringLiteral("%1 is not a high score file (%2 bytes). Replace it?")
+    return QCoreApplication::translate("stuff_module",
+                                       "%1 is not a high score file (%2 bytes). Replace it?")
         .arg(path, QString::number(size));
 }
 
 QString changed_since_loaded_question(const QString &path)
 {
-    return QStringLiteral("%1 has changed since it was loaded, perhaps by the game. Replace it?")
+    return QCoreApplication::translate(
+               "stuff_module",
+               "%1 has changed since it was loaded, perhaps by the game. Replace it?")
         .arg(path);
 }
 
@@ -262,7 +266,7 @@ bool load_into(score_table &table, const QString &path, game_kind kind, notifier
                known_file *file)
 {
     if (!path_is_nameable(path)) {
-        notes.show_warning(unnameable_path_text);
+        notes.show_warning(translated(stuff_texts, unnameable_path_text));
         return false;
     }
     // Stamped before the read: a write in between then shows as a change at the
@@ -276,7 +280,8 @@ bool load_into(score_table &table, const QString &path, game_kind kind, notifier
     const qsizetype got = read_start(path, buffer, reason);
     if (got < 0) {
         notes.show_warning(
-            QStringLiteral("The file could not be read:\n%1\n\n%2").arg(path, reason));
+            QCoreApplication::translate("stuff_module", "The file could not be read:\n%1\n\n%2")
+                .arg(path, reason));
         return false;
     }
 
@@ -286,13 +291,14 @@ bool load_into(score_table &table, const QString &path, game_kind kind, notifier
     remember(file, path, stamp);
     if (file)
         file->loaded_bytes = QByteArray(buffer.data(), got);
-    notes.show_notice(data_loaded_text);
+    notes.show_notice(translated(stuff_texts, data_loaded_text));
     return true;
 }
 
 QString not_saved_text(const QString &path, const QString &reason)
 {
-    return QStringLiteral("The file could not be saved:\n%1\n\n%2").arg(path, reason);
+    return QCoreApplication::translate("stuff_module", "The file could not be saved:\n%1\n\n%2")
+        .arg(path, reason);
 }
 
 bool save_from(const score_table &table, const QString &path, game_kind kind,
@@ -300,7 +306,7 @@ bool save_from(const score_table &table, const QString &path, game_kind kind,
 {
     // Cut at the zero, the path would name another file, which would be replaced.
     if (!path_is_nameable(path)) {
-        notes.show_warning(unnameable_path_text);
+        notes.show_warning(translated(stuff_texts, unnameable_path_text));
         return false;
     }
     // A save that would be refused anyway (another user's link, a folder at the
@@ -322,15 +328,17 @@ bool save_from(const score_table &table, const QString &path, game_kind kind,
         remember(file, path, stamp_of(path));
     switch (outcome) {
     case replace_outcome::replaced:
-        notes.show_notice(data_saved_text);
+        notes.show_notice(translated(stuff_texts, data_saved_text));
         return true;
     case replace_outcome::failed:
         notes.show_warning(not_saved_text(path, reason));
         return false;
     case replace_outcome::not_flushed:
-        notes.show_warning(QStringLiteral("The file was written, but it may not be safely on disk "
-                                          "yet:\n%1\n\n%2")
-                               .arg(path, reason));
+        notes.show_warning(
+            QCoreApplication::translate("stuff_module",
+                                        "The file was written, but it may not be safely on disk "
+                                        "yet:\n%1\n\n%2")
+                .arg(path, reason));
         return false;
     }
     return false;
@@ -364,7 +372,7 @@ bool save_scores(const score_table &table, const QString &path, game_kind kind,
 std::variant<QByteArray, QString> read_score_bytes(const QString &path, game_kind kind)
 {
     if (!path_is_nameable(path))
-        return unnameable_path_text;
+        return translated(stuff_texts, unnameable_path_text);
     QByteArray bytes(qsizetype(layout::file_length(kind)), '\0');
     QString reason;
     const qsizetype got = read_start(path, bytes, reason);

@@ -5,6 +5,7 @@
 
 #include "notifier.h"
 #include "score_table.h"
+#include "translated.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,10 +17,14 @@
 
 namespace quillrank {
 
-inline const QString data_loaded_text = QStringLiteral("Data loaded!");
-inline const QString data_saved_text = QStringLiteral("Data saved!");
-inline const QString unnameable_path_text =
-    QStringLiteral("The path contains a character that no file name can hold.");
+// The messages' English texts; shown through translated(stuff_texts, ...).
+inline constexpr const char *stuff_texts = "stuff_module";
+inline const QString data_loaded_text =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("stuff_module", "Data loaded!"));
+inline const QString data_saved_text =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("stuff_module", "Data saved!"));
+inline const QString unnameable_path_text = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("stuff_module", "The path contains a character that no file name can hold."));
 
 // False for a path that no file can have: one holding U+0000, at which the system
 // calls would cut it and so name a different, shorter file.

@@ -2,6 +2,8 @@
 
 // Small helpers shared by the reader and the writer of score files.
 
+#include "translated.h"
+
 #include <QString>
 
 #include <cerrno>
@@ -9,7 +11,8 @@
 
 namespace quillrank {
 
-inline const QString not_regular_text = QStringLiteral("This is not a regular file.");
+inline const QString not_regular_text =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("system_calls", "This is not a regular file."));
 
 // The system's own words for an error number.
 inline QString system_reason(int error)
@@ -30,7 +33,7 @@ template <typename Call> auto retry(Call call)
 // Why an entry that is not a regular file is no score file.
 inline QString not_a_file_reason(bool folder)
 {
-    return folder ? system_reason(EISDIR) : not_regular_text;
+    return folder ? system_reason(EISDIR) : translated("system_calls", not_regular_text);
 }
 
 } // namespace quillrank

@@ -13,11 +13,15 @@ namespace {
 constexpr control_design controls[] = {
     {"label1", control_kind::label, "Quillrank (version " QUILLRANK_VERSION ")", 120, 120, 2715,
      195},
-    {"label2", control_kind::label, "\"Every high score, exactly as you earned it.\"", 120, 360,
-     3600, 195},
-    {"label3", control_kind::label, "Made by the Quillrank developers.", 120, 720, 3405, 195},
-    {"label4", control_kind::label, "Please read readme.txt!", 120, 1080, 1665, 195},
-    {"ok_button", control_kind::command_button, "Ok", 3600, 1560, 1215, 375},
+    {"label2", control_kind::label,
+     QT_TRANSLATE_NOOP("window_design", "\"Every high score, exactly as you earned it.\""), 120,
+     360, 3600, 195},
+    {"label3", control_kind::label,
+     QT_TRANSLATE_NOOP("window_design", "Made by the Quillrank developers."), 120, 720, 3405, 195},
+    {"label4", control_kind::label, QT_TRANSLATE_NOOP("window_design", "Please read readme.txt!"),
+     120, 1080, 1665, 195},
+    {"ok_button", control_kind::command_button, QT_TRANSLATE_NOOP("window_design", "Ok"), 3600,
+     1560, 1215, 375},
 };
 
 } // namespace
@@ -38,9 +42,14 @@ about_form::about_form(const app_context &ctx, QWidget *main_window) : QDialog(m
     // Centred on the screen, not on the main window.
     centre_on_screen(this);
 
+    QLabel *name = make_label(ctx, this, design_of(controls, "label1"));
+    // The version is no part of the text a translator sees.
+    name->setText(tr("Quillrank (version %1)").arg(QStringLiteral(QUILLRANK_VERSION)));
+    name->setAccessibleName(name->text());
+    name->adjustSize();
     for (const control_design *label :
-         {&design_of(controls, "label1"), &design_of(controls, "label2"),
-          &design_of(controls, "label3"), &design_of(controls, "label4")})
+         {&design_of(controls, "label2"), &design_of(controls, "label3"),
+          &design_of(controls, "label4")})
         make_label(ctx, this, *label);
     ok_button_ = make_button(ctx, this, design_of(controls, "ok_button"));
     connect(ok_button_, &QPushButton::clicked, this, &about_form::on_ok_button_click);

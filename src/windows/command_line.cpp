@@ -4,6 +4,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <cstdio>
@@ -99,7 +100,8 @@ QString shown_name(QByteArrayView bytes)
 
 QString usage_error(const QString &what)
 {
-    return QStringLiteral("quillrank: %1 Try 'quillrank --help'.\n").arg(what);
+    return QCoreApplication::translate("command_line", "quillrank: %1 Try 'quillrank --help'.\n")
+        .arg(what);
 }
 
 command_line failure(const QString &err)
@@ -121,21 +123,28 @@ std::optional<QString> screen_png_refusal(const QCommandLineParser &parser,
         const QString name = QStringLiteral("--") + option->names().first();
         if (values.size() > 1)
             return usage_error(
-                QStringLiteral("'%1' given %2 times; give it once.").arg(name).arg(values.size()));
+                QCoreApplication::translate("command_line", "'%1' given %2 times; give it once.")
+                    .arg(name)
+                    .arg(values.size()));
         if (values.size() == 1 && values.first().isEmpty())
-            return usage_error(QStringLiteral("'%1' needs a path.").arg(name));
+            return usage_error(
+                QCoreApplication::translate("command_line", "'%1' needs a path.").arg(name));
     }
     if (!parser.isSet(screen_png)) {
         if (parser.isSet(game_folder))
-            return usage_error(QStringLiteral("'--game-folder' goes with '--screen-png'."));
+            return usage_error(QCoreApplication::translate(
+                "command_line", "'--game-folder' goes with '--screen-png'."));
         return std::nullopt;
     }
     if (!file)
-        return usage_error(QStringLiteral("'--screen-png' needs a score file."));
+        return usage_error(
+            QCoreApplication::translate("command_line", "'--screen-png' needs a score file."));
     if (!choice_of_file_name(*file))
-        return usage_error(QStringLiteral("The episode of %1 is not known: its name must end in "
-                                          ".CK1, .CK2 or .CK3.")
-                               .arg(shown_name(file->toUtf8())));
+        return usage_error(
+            QCoreApplication::translate("command_line",
+                                        "The episode of %1 is not known: its name must end in "
+                                        ".CK1, .CK2 or .CK3.")
+                .arg(shown_name(file->toUtf8())));
     return std::nullopt;
 }
 
@@ -145,23 +154,29 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
     QCommandLineParser parser;
     // Qt's options are single-dash words: -platform, not -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Makes and edits the high-score files of Commander Keen 1, 2 and 3."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and ends."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the version and ends."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "command_line", "Makes and edits the high-score files of Commander Keen 1, 2 and 3."));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("command_line", "Shows this help and ends."));
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("command_line", "Shows the version and ends."));
     const QCommandLineOption screen_png(
         QStringLiteral("screen-png"),
-        QStringLiteral("Draws the file's HIGH SCORES screen as the game shows it into the PNG "
-                       "picture <out.png>, with no display, and prints one line for each place "
-                       "where the game shows the file otherwise than the editors do. The file's "
-                       "name tells the episode: it must end in .CK1, .CK2 or .CK3."),
+        QCoreApplication::translate(
+            "command_line",
+            "Draws the file's HIGH SCORES screen as the game shows it into the PNG "
+            "picture <out.png>, with no display, and prints one line for each place "
+            "where the game shows the file otherwise than the editors do. The file's "
+            "name tells the episode: it must end in .CK1, .CK2 or .CK3."),
         QStringLiteral("out.png"));
     const QCommandLineOption game_folder(
         QStringLiteral("game-folder"),
-        QStringLiteral("With --screen-png: the folder that holds the game's EGAHEAD, EGALATCH "
-                       "and LEVEL90 files of the episode; without it, the score file's folder."),
+        QCoreApplication::translate(
+            "command_line",
+            "With --screen-png: the folder that holds the game's EGAHEAD, EGALATCH "
+            "and LEVEL90 files of the episode; without it, the score file's folder."),
         QStringLiteral("dir"));
     parser.addOption(help);
     parser.addOption(version);
@@ -176,9 +191,10 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
     }
     parser.addPositionalArgument(
         QStringLiteral("file"),
-        QStringLiteral("A score file to open. One whose name ends in .CK1, .CK2 or .CK3 is "
-                       "loaded into that episode's editor; any other path is put in the load "
-                       "window. With --screen-png, the score file whose screen is drawn."),
+        QCoreApplication::translate(
+            "command_line", "A score file to open. One whose name ends in .CK1, .CK2 or .CK3 is "
+                            "loaded into that episode's editor; any other path is put in the load "
+                            "window. With --screen-png, the score file whose screen is drawn."),
         QStringLiteral("[file]"));
 
     if (!parser.parse(arguments))
@@ -188,9 +204,10 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
         result.exit_status = 0;
         // The parser names the program from the application, which does not exist yet.
         const QString text = parser.helpText();
-        result.out = QStringLiteral("Usage: quillrank [options] [file]\n"
-                                    "       quillrank --screen-png <out.png> [--game-folder "
-                                    "<dir>] <file>") +
+        result.out = QCoreApplication::translate(
+                         "command_line", "Usage: quillrank [options] [file]\n"
+                                         "       quillrank --screen-png <out.png> [--game-folder "
+                                         "<dir>] <file>") +
                      text.mid(text.indexOf(u'\n'));
         return result;
     }
@@ -237,41 +254,59 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
         const QString value = equals >= 0 ? argument.mid(equals + 1) : arguments.value(++i);
         if (reads_as_option(value))
             return failure(
-                usage_error(QStringLiteral("The value of '%1' cannot be the option '%2'.")
+                usage_error(QCoreApplication::translate(
+                                "command_line", "The value of '%1' cannot be the option '%2'.")
                                 .arg(argument.left(equals), value)));
         result.qt_arguments << value;
     }
 
     if (files.size() > 1)
-        return failure(
-            usage_error(QStringLiteral("%1 files given; give at most one.").arg(files.size())));
+        return failure(usage_error(
+            QCoreApplication::translate("command_line", "%1 files given; give at most one.")
+                .arg(files.size())));
     if (!files.isEmpty()) {
         const qsizetype at = files.first();
         if (at < bytes.size() && !is_utf8(bytes[at]))
             return failure(
-                QStringLiteral("quillrank: cannot open %1: its name is not valid UTF-8\n")
+                QCoreApplication::translate(
+                    "command_line", "quillrank: cannot open %1: its name is not valid UTF-8\n")
                     .arg(shown_name(bytes[at])));
         // No system call can take this path whole.
         if (!path_is_nameable(arguments[at]))
-            return failure(QStringLiteral("quillrank: cannot open %1: %2\n")
-                               .arg(shown_name(arguments[at].toUtf8()), unnameable_path_text));
+            return failure(
+                QCoreApplication::translate("command_line", "quillrank: cannot open %1: %2\n")
+                    .arg(shown_name(arguments[at].toUtf8()),
+                         translated(stuff_texts, unnameable_path_text)));
         result.file = arguments[at];
     }
     if (const auto refused = screen_png_refusal(parser, screen_png, game_folder, result.file))
         return failure(*refused);
     // The picture's and the folder's names, as the file's above.
-    for (const auto &[value_at, verb] : {std::pair(out_at, QStringLiteral("write")),
-                                         std::pair(folder_at, QStringLiteral("open"))}) {
+    struct refusals {
+        const char *not_utf8;
+        const char *unnameable;
+    };
+    const refusals write_refusals{
+        QT_TRANSLATE_NOOP("command_line",
+                          "quillrank: cannot write %1: its name is not valid UTF-8\n"),
+        QT_TRANSLATE_NOOP("command_line", "quillrank: cannot write %1: %2\n")};
+    const refusals open_refusals{
+        QT_TRANSLATE_NOOP("command_line",
+                          "quillrank: cannot open %1: its name is not valid UTF-8\n"),
+        QT_TRANSLATE_NOOP("command_line", "quillrank: cannot open %1: %2\n")};
+    for (const auto &[value_at, refused] :
+         {std::pair(out_at, write_refusals), std::pair(folder_at, open_refusals)}) {
         if (!value_at)
             continue;
         const auto [at, start] = *value_at;
         const QString value = arguments[at].mid(start);
         if (at < bytes.size() && !is_utf8(bytes[at]))
-            return failure(QStringLiteral("quillrank: cannot %1 %2: its name is not valid UTF-8\n")
-                               .arg(verb, shown_name(bytes[at].mid(start))));
+            return failure(QCoreApplication::translate("command_line", refused.not_utf8)
+                               .arg(shown_name(bytes[at].mid(start))));
         if (!path_is_nameable(value))
-            return failure(QStringLiteral("quillrank: cannot %1 %2: %3\n")
-                               .arg(verb, shown_name(value.toUtf8()), unnameable_path_text));
+            return failure(QCoreApplication::translate("command_line", refused.unnameable)
+                               .arg(shown_name(value.toUtf8()),
+                                    translated(stuff_texts, unnameable_path_text)));
     }
     if (parser.isSet(screen_png)) {
         result.screen_png = parser.value(screen_png);

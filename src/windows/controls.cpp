@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "contrast_style.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
@@ -20,7 +21,7 @@ namespace {
 
 QString caption_of(const control_design &design)
 {
-    return QString::fromLatin1(design.caption);
+    return translated_caption(design.caption);
 }
 
 // Eats the Esc key that reaches a dialog.
@@ -183,7 +184,9 @@ area_check_box *make_check_box(const app_context &ctx, QWidget *container,
     auto *box = new area_check_box(caption_of(design), container);
     outline_indicator(box);
     name_control(box, design, index,
-                 QStringLiteral("%1, row %2").arg(caption_of(design)).arg(index + 1));
+                 QCoreApplication::translate("controls", "%1, row %2")
+                     .arg(caption_of(design))
+                     .arg(index + 1));
     place(box, ctx, design, index);
     return box;
 }

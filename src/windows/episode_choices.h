@@ -2,13 +2,15 @@
 
 #include "score_table.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
 
 namespace quillrank {
 
-// The seven episode choices of the main and load windows, by index.
+// The seven episode choices of the main and load windows, by index. Game names,
+// the same in every language.
 inline constexpr int choice_count = 7;
 inline constexpr const char *episode_captions[choice_count] = {
     "Commander Keen 1", "Commander Keen 2", "Commander Keen 3", "Keen Dreams",
@@ -27,8 +29,8 @@ inline std::optional<game_kind> kind_of_choice(int choice)
 // What New and Load answer for an episode that has no editor yet.
 inline QString unsupported_message(int choice)
 {
-    return QString::fromLatin1(episode_captions[choice]) +
-           QStringLiteral(" support will be in version 2.0!");
+    return QCoreApplication::translate("episode_choices", "%1 support will be in version 2.0!")
+        .arg(QString::fromLatin1(episode_captions[choice]));
 }
 
 } // namespace quillrank

@@ -23,13 +23,17 @@ namespace quillrank {
 namespace {
 
 constexpr control_design controls[] = {
-    {"frame1", control_kind::frame, "Load existing high score file", 120, 120, 5895, 3135},
+    {"frame1", control_kind::frame,
+     QT_TRANSLATE_NOOP("window_design", "Load existing high score file"), 120, 120, 5895, 3135},
     {"keen_option", control_kind::option_button, nullptr, 120, 240, 2055, 255, choice_count, 240},
-    {"label1", control_kind::label, "The file path of high score file to load:", 120, 2040, 2655,
-     195},
+    {"label1", control_kind::label,
+     QT_TRANSLATE_NOOP("window_design", "The file path of high score file to load:"), 120, 2040,
+     2655, 195},
     {"file_path", control_kind::text_box, nullptr, 120, 2280, 5655, 285},
-    {"load_button", control_kind::command_button, "Load", 4560, 2640, 1215, 375},
-    {"main_button", control_kind::command_button, "Main", 120, 3360, 1095, 375},
+    {"load_button", control_kind::command_button, QT_TRANSLATE_NOOP("window_design", "Load"), 4560,
+     2640, 1215, 375},
+    {"main_button", control_kind::command_button, QT_TRANSLATE_NOOP("window_design", "Main"), 120,
+     3360, 1095, 375},
 };
 
 } // namespace
@@ -44,8 +48,8 @@ load_form::load_form(app_context &ctx) : ctx_(ctx)
     QGroupBox *frame1 = make_frame(ctx, this, design_of(controls, "frame1"));
     keen_option_ = make_episode_options(ctx, frame1, design_of(controls, "keen_option"));
     make_label(ctx, frame1, design_of(controls, "label1"));
-    file_path_ = make_text_box(ctx, frame1, design_of(controls, "file_path"), 0,
-                               QStringLiteral("High score file path"));
+    file_path_ =
+        make_text_box(ctx, frame1, design_of(controls, "file_path"), 0, tr("High score file path"));
     complete_paths(file_path_);
     load_button_ = make_button(ctx, frame1, design_of(controls, "load_button"));
     main_button_ = make_button(ctx, this, design_of(controls, "main_button"));
@@ -97,7 +101,7 @@ void load_form::on_load_button_click()
     window_notifier notes(ctx_.messages, this);
     // Cut at the zero, the path would name another file, which would be loaded.
     if (!path_is_nameable(path)) {
-        notes.show_warning(unnameable_path_text);
+        notes.show_warning(translated(stuff_texts, unnameable_path_text));
         return;
     }
     if (!file_exists(path))

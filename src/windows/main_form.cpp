@@ -18,13 +18,19 @@ namespace quillrank {
 namespace {
 
 constexpr control_design controls[] = {
-    {"frame1", control_kind::frame, "Make a new high score file", 120, 120, 5895, 2055},
+    {"frame1", control_kind::frame,
+     QT_TRANSLATE_NOOP("window_design", "Make a new high score file"), 120, 120, 5895, 2055},
     {"keen_option", control_kind::option_button, nullptr, 120, 240, 2055, 255, choice_count, 240},
-    {"new_button", control_kind::command_button, "New", 4560, 1560, 1215, 375},
-    {"frame2", control_kind::frame, "Load an existing high score file", 120, 2280, 5895, 735},
-    {"load_button", control_kind::command_button, "Load", 4560, 240, 1215, 375},
-    {"about_button", control_kind::command_button, "About", 3360, 3120, 1215, 375},
-    {"exit_button", control_kind::command_button, "Exit", 4680, 3120, 1215, 375},
+    {"new_button", control_kind::command_button, QT_TRANSLATE_NOOP("window_design", "New"), 4560,
+     1560, 1215, 375},
+    {"frame2", control_kind::frame,
+     QT_TRANSLATE_NOOP("window_design", "Load an existing high score file"), 120, 2280, 5895, 735},
+    {"load_button", control_kind::command_button, QT_TRANSLATE_NOOP("window_design", "Load"), 4560,
+     240, 1215, 375},
+    {"about_button", control_kind::command_button, QT_TRANSLATE_NOOP("window_design", "About"),
+     3360, 3120, 1215, 375},
+    {"exit_button", control_kind::command_button, QT_TRANSLATE_NOOP("window_design", "Exit"), 4680,
+     3120, 1215, 375},
 };
 
 } // namespace

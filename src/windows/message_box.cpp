@@ -2,6 +2,7 @@
 
 #include "controls.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLayout>
@@ -88,7 +89,8 @@ bool ask_replace_box(QWidget *over, const QString &text)
     program_message_box box(QMessageBox::Warning, QStringLiteral("Quillrank"), text,
                             QMessageBox::NoButton, over);
     box.setObjectName(QStringLiteral("question_box"));
-    QPushButton *replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    QPushButton *replace = box.addButton(QCoreApplication::translate("message_box", "Replace"),
+                                         QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     // A Return pressed out of habit must not replace the file.
     box.setDefaultButton(cancel);

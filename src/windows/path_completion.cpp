@@ -258,7 +258,7 @@ QVariant completion_model::data(const QModelIndex &index, int role) const
         return {};
     if (index.row() >= pickable_rows()) {
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return QStringLiteral("\u2026and %1 more").arg(left_out());
+            return tr("…and %n more", nullptr, int(left_out()));
         return {};
     }
     const folder_entry &entry = listing_->entries[offered_.entry_at(std::size_t(index.row()))];
@@ -270,7 +270,7 @@ QVariant completion_model::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return entry.name;
     case Qt::AccessibleDescriptionRole:
-        return entry.is_folder ? QStringLiteral("folder") : QStringLiteral("file");
+        return entry.is_folder ? tr("folder") : tr("file");
     default:
         return {};
     }
@@ -354,8 +354,8 @@ QListView *path_completer::make_popup()
     popup_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     popup_->setAttribute(Qt::WA_ShowWithoutActivating);
     popup_->setObjectName(QStringLiteral("path_completions"));
-    popup_->setWindowTitle(QStringLiteral("Folder and file names"));
-    popup_->setAccessibleName(QStringLiteral("Folder and file names"));
+    popup_->setWindowTitle(tr("Folder and file names"));
+    popup_->setAccessibleName(popup_->windowTitle());
     popup_->setFocusPolicy(Qt::NoFocus);
     // As for Qt's own completer: the list counts as focused while the box is, so that a
     // screen reader speaks the highlighted entry.
@@ -449,8 +449,9 @@ void path_completer::offer_for(const QString &text)
 QString path_completer::offered_text() const
 {
     const int count = model_->pickable_rows();
-    return count == 1 ? QStringLiteral("1 name offered, Down to choose")
-                      : QStringLiteral("%1 names offered, Down to choose").arg(count);
+    // Two texts, not one plural form: with no translation the English stays as it is.
+    return count == 1 ? tr("1 name offered, Down to choose")
+                      : tr("%1 names offered, Down to choose").arg(count);
 }
 
 void path_completer::announce(const QString &text)

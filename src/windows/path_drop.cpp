@@ -70,7 +70,8 @@ bool path_drop_target::eventFilter(QObject *, QEvent *event)
         // manager's drag until OK.
         drop->ignore();
         QTimer::singleShot(0, window_, [this] {
-            messages_.present(window_, message_kind::warning, unnameable_path_text);
+            messages_.present(window_, message_kind::warning,
+                              translated(stuff_texts, unnameable_path_text));
         });
         return true;
     }

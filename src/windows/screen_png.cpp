@@ -7,6 +7,7 @@
 #include "stuff_module.h"
 #include "system_calls.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -37,7 +38,7 @@ std::optional<QString> refused_out(const QString &out, const QString &file)
     if (!target.isFile())
         return not_a_file_reason(target.isDir());
     if (target.canonicalFilePath() == QFileInfo(file).canonicalFilePath())
-        return QStringLiteral("This is the score file itself.");
+        return QCoreApplication::translate("screen_png", "This is the score file itself.");
     return std::nullopt;
 }
 
@@ -66,7 +67,8 @@ screen_png_run write_screen_png(const QString &file, const QString &out,
     const QString score_path = literal_path(file);
     auto bytes = read_score_bytes(score_path, kind);
     if (const auto *reason = std::get_if<QString>(&bytes))
-        return failed(QStringLiteral("cannot read %1: %2").arg(file, *reason));
+        return failed(
+            QCoreApplication::translate("screen_png", "cannot read %1: %2").arg(file, *reason));
 
     const QString folder = literal_path(game_folder.value_or(QFileInfo(score_path).absolutePath()));
     auto graphics = load_game_folder(folder, kind);
@@ -75,11 +77,13 @@ screen_png_run write_screen_png(const QString &file, const QString &out,
 
     const QString out_path = literal_path(out);
     if (const auto refused = refused_out(out_path, score_path))
-        return failed(QStringLiteral("cannot write %1: %2").arg(out, *refused));
+        return failed(
+            QCoreApplication::translate("screen_png", "cannot write %1: %2").arg(out, *refused));
     const screen_model model = make_screen_model(std::get<QByteArray>(bytes), kind);
     if (const auto reason =
             write_png(draw_high_scores(std::get<game_graphics>(graphics), model), out_path))
-        return failed(QStringLiteral("cannot write %1: %2").arg(out, *reason));
+        return failed(
+            QCoreApplication::translate("screen_png", "cannot write %1: %2").arg(out, *reason));
 
     screen_png_run run;
     for (const QString &note : screen_notes(model))

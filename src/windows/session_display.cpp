@@ -20,7 +20,11 @@ namespace quillrank {
 
 namespace {
 
-const QString advice = QStringLiteral(" Start Quillrank from a desktop session.");
+QString advice()
+{
+    return QCoreApplication::translate("session_display",
+                                       " Start Quillrank from a desktop session.");
+}
 
 // One platform tried: whether a window can open on it, and if not, why.
 struct attempt {
@@ -32,15 +36,18 @@ struct attempt {
 attempt try_x11(const session_environment &env, const session_probe &probe)
 {
     if (env.x_display.isEmpty())
-        return {false, QStringLiteral("DISPLAY is not set"), true};
+        return {false, QCoreApplication::translate("session_display", "DISPLAY is not set"), true};
     if (!probe.x_display_answers(env.x_display))
         return {false,
-                QStringLiteral("the X display \"%1\" could not be opened").arg(env.x_display),
+                QCoreApplication::translate("session_display",
+                                            "the X display \"%1\" could not be opened")
+                    .arg(env.x_display),
                 true};
     if (!probe.platform_plugin_installed(QStringLiteral("xcb")))
         return {false,
-                QStringLiteral("Qt's X11 platform plugin is not installed (Debian package "
-                               "libqt6gui6)"),
+                QCoreApplication::translate(
+                    "session_display", "Qt's X11 platform plugin is not installed (Debian package "
+                                       "libqt6gui6)"),
                 false};
     return {};
 }
@@ -55,24 +62,30 @@ attempt try_wayland(const session_environment &env, const session_probe &probe,
         const QString path = wayland_socket_path(name, env.runtime_dir);
         if (path.isEmpty())
             return {false,
-                    QStringLiteral("the Wayland display \"%1\" could not be found "
-                                   "(XDG_RUNTIME_DIR is not set)")
+                    QCoreApplication::translate("session_display",
+                                                "the Wayland display \"%1\" could not be found "
+                                                "(XDG_RUNTIME_DIR is not set)")
                         .arg(name),
                     true};
         if (!probe.wayland_socket_answers(path))
             return {false,
-                    QStringLiteral("the Wayland display \"%1\" could not be reached").arg(name),
+                    QCoreApplication::translate("session_display",
+                                                "the Wayland display \"%1\" could not be reached")
+                        .arg(name),
                     true};
     }
     if (check_plugin && !probe.platform_plugin_installed(QStringLiteral("wayland")))
         return {false,
-                QStringLiteral("Qt's Wayland platform plugin is not installed (Debian package "
-                               "qt6-wayland)"),
+                QCoreApplication::translate(
+                    "session_display",
+                    "Qt's Wayland platform plugin is not installed (Debian package "
+                    "qt6-wayland)"),
                 false};
     return {};
 }
 
-QString failure_line(const QString &start, const std::vector<attempt> &tried)
+// platform: the one the user asked for, if any.
+QString failure_line(const QString &platform, const std::vector<attempt> &tried)
 {
     QStringList why;
     bool display_missing = false;
@@ -80,8 +93,16 @@ QString failure_line(const QString &start, const std::vector<attempt> &tried)
         why << a.why;
         display_missing = display_missing || a.display_missing;
     }
-    return QStringLiteral("quillrank: cannot open a window%1: %2.%3")
-        .arg(start, why.join(QStringLiteral(", and ")), display_missing ? advice : QString());
+    const QString reasons = why.join(QCoreApplication::translate("session_display", ", and "));
+    const QString end = display_missing ? advice() : QString();
+    if (platform.isEmpty())
+        return QCoreApplication::translate("session_display",
+                                           "quillrank: cannot open a window: %1.%2")
+            .arg(reasons, end);
+    return QCoreApplication::translate(
+               "session_display", "quillrank: cannot open a window on the platform \"%1\" asked "
+                                  "for: %2.%3")
+        .arg(platform, reasons, end);
 }
 
 // The user's platform, or list of platforms to try in turn, is kept. Only X11 and
@@ -103,9 +124,7 @@ display_choice check_users_platform(const session_environment &env, const sessio
     }
     if (tried.empty())
         return {};
-    return {
-        {},
-        failure_line(QStringLiteral(" on the platform \"%1\" asked for").arg(env.platform), tried)};
+    return {{}, failure_line(env.platform, tried)};
 }
 
 } // namespace
@@ -128,9 +147,11 @@ display_choice choose_display(const session_environment &env, const session_prob
     const bool wayland = !env.wayland_display.isEmpty() || env.wayland_socket;
     if (!x11 && !wayland)
         return {{},
-                QStringLiteral("quillrank: cannot open a window: no graphical display (DISPLAY "
-                               "and WAYLAND_DISPLAY are not set).") +
-                    advice};
+                QCoreApplication::translate(
+                    "session_display",
+                    "quillrank: cannot open a window: no graphical display (DISPLAY "
+                    "and WAYLAND_DISPLAY are not set).") +
+                    advice()};
 
     std::vector<attempt> tried;
     if (x11) {

@@ -42,7 +42,11 @@ double set_up_and_scale(QApplication &app)
 
 } // namespace
 
-program::program(QApplication &app) : ctx_{table_, messages_, set_up_and_scale(app)} {}
+// The translations come first: the scale measures the captions in their language.
+program::program(QApplication &app)
+    : translations_(install_translations()), ctx_{table_, messages_, set_up_and_scale(app)}
+{
+}
 
 QWidget *program::show_main_window()
 {

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "message_box.h"
 #include "score_table.h"
+#include "translations.h"
 
 #include <QString>
 
@@ -15,9 +16,10 @@ namespace quillrank {
 // a file-size limit from ending the run in the middle of a save.
 void set_up_application(QApplication &app);
 
-// What main holds for the whole run: the one score table, the message boxes and the
-// context every window is handed, scaled for the application font. Making one sets
-// the application up; the start-up benchmark runs this same code.
+// What main holds for the whole run: the translations of the system's language, the
+// one score table, the message boxes and the context every window is handed, scaled
+// for the application font and that language's captions. Making one sets the
+// application up; the start-up benchmark runs this same code.
 class program {
 public:
     explicit program(QApplication &app);
@@ -32,6 +34,7 @@ public:
     QWidget *show_load_window_with(const QString &file);
 
 private:
+    installed_translations translations_;
     score_table table_;
     message_box_presenter messages_;
     app_context ctx_;

@@ -9,6 +9,7 @@
 #include "main_form.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +80,13 @@ private:
 
 } // namespace
 
+QString translated_caption(const char *caption)
+{
+    if (!caption)
+        return {};
+    return QCoreApplication::translate("window_design", caption);
+}
+
 std::span<const window_design *const> all_window_designs()
 {
     static const window_design *const designs[] = {
@@ -100,7 +108,7 @@ double choose_twips_scale(const QFont &font)
                         std::max(scale, measure.needed_scale(design, QString::fromLatin1(caption)));
             } else {
                 scale = std::max(scale,
-                                 measure.needed_scale(design, QString::fromLatin1(design.caption)));
+                                 measure.needed_scale(design, translated_caption(design.caption)));
             }
         }
     }
