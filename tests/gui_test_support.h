@@ -384,9 +384,9 @@ namespace editors {
 using namespace Qt::Literals::StringLiterals;
 
 inline const char *const item_checks[part_count] = {"item1_check", "item2_check", "item3_check",
-                                             "item4_check"};
+                                                    "item4_check"};
 inline const char *const part_names[part_count] = {"joystick", "car battery", "vacuum cleaner",
-                                            "everclear"};
+                                                   "everclear"};
 
 inline QCheckBox *part_box(QWidget *w, int part, int row)
 {

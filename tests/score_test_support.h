@@ -242,9 +242,9 @@ inline QByteArray busy_k1_file()
 
 // Characters the code page holds, from each of its ranges.
 inline const QString storable_pool = QStringLiteral("ABCXYZabcxyz0189 !\"#~\x7F\x01\x1F") +
-                              QStringLiteral(u"\u00A0\u00E9\u00FF\u00C6\u00DF") +
-                              QStringLiteral(u"\u20AC\u0160\u0178\u2122\u201E\u02DC\u0192") +
-                              QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D");
+                                     QStringLiteral(u"\u00A0\u00E9\u00FF\u00C6\u00DF") +
+                                     QStringLiteral(u"\u20AC\u0160\u0178\u2122\u201E\u02DC\u0192") +
+                                     QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D");
 
 inline score_table random_table(quint32 seed, part_states &parts)
 {

@@ -95,8 +95,6 @@ QString heard_back_in_box(QLineEdit *box, const QString &text)
     return QStringLiteral("no text %1 after the focus").arg(text);
 }
 
-
-
 } // namespace
 
 class test_screen_reader : public QObject {
