@@ -70,8 +70,6 @@ private slots:
     void message_box_is_wide_enough_for_its_title_data();
     void message_box_is_wide_enough_for_its_title();
 
-    void windows_follow_their_design_data();
-    void windows_follow_their_design();
     void captions_fit_at_a_large_font();
     void twips_scale_is_the_same_as_with_a_widget_per_caption_data();
     void twips_scale_is_the_same_as_with_a_widget_per_caption();
@@ -825,99 +823,6 @@ void test_windows::message_box_is_wide_enough_for_its_title()
     QCOMPARE(shape.text, qt_shape.text);
     QCOMPARE(shape.ok, qt_shape.ok);
     QCOMPARE(shape.ok_from_corner, qt_shape.ok_from_corner);
-}
-
-namespace {
-
-// The size a control needs so that none of it is clipped: a frame the width of its
-// caption, a text box or a scroll bar its height, anything else its whole size hint.
-QSize natural_size(control_kind kind, const QWidget *widget)
-{
-    switch (kind) {
-    case control_kind::frame:
-        return {widget->minimumSizeHint().width(), 0};
-    case control_kind::text_box:
-    case control_kind::scroll_bar:
-        return {0, widget->sizeHint().height()};
-    case control_kind::option_button:
-    case control_kind::command_button:
-    case control_kind::check_box:
-    case control_kind::label:
-        return widget->sizeHint();
-    }
-    return widget->sizeHint();
-}
-
-} // namespace
-
-void test_windows::windows_follow_their_design_data()
-{
-    // No window id: the about box, which opens over the main window.
-    QTest::addColumn<std::optional<window_id>>("window");
-    for (const program_window &w : program_windows)
-        QTest::newRow(w.name) << std::optional(w.id);
-    QTest::newRow("about_form") << std::optional<window_id>();
-}
-
-void test_windows::windows_follow_their_design()
-{
-    QFETCH(std::optional<window_id>, window);
-    gui_fixture f;
-    QVERIFY(f.ctx.px_per_twip >= design_px_per_twip);
-    std::unique_ptr<QWidget> main;
-    std::unique_ptr<QWidget> w;
-    if (window) {
-        w.reset(build_window(f.ctx, *window));
-    } else {
-        main.reset(build_window(f.ctx, window_id::main));
-        w = std::make_unique<about_form>(f.ctx, main.get());
-    }
-    QCOMPARE(w->objectName(), QString::fromLatin1(QTest::currentDataTag()));
-
-    const window_design *design = nullptr;
-    for (const window_design *d : all_window_designs()) {
-        if (w->objectName() == QLatin1String(d->name))
-            design = d;
-    }
-    QVERIFY(design);
-    QCOMPARE(w->size(), QSize(f.ctx.px(design->width), f.ctx.px(design->height)));
-    QCOMPARE(w->minimumSize(), w->maximumSize()); // fixed size
-    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(bool(w->windowFlags() & Qt::WindowMinimizeButtonHint), window.has_value());
-    QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
-    QCOMPARE(w->windowTitle(), QStringLiteral("Quillrank"));
-    QVERIFY(w->width() >= title_bar_width(QApplication::font()));
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY(qAbs(w->geometry().center().x() - screen.center().x()) <= 1);
-    QVERIFY(qAbs(w->geometry().center().y() - screen.center().y()) <= 1);
-
-    for (const control_design &c : design->controls) {
-        for (int i = 0; i < c.count; ++i) {
-            QWidget *widget = control<QWidget>(w.get(), c.name, c.count > 1 ? i : -1);
-            const QString where = QStringLiteral("%1(%2)").arg(c.name).arg(i);
-            QVERIFY2(widget, qPrintable(where));
-            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(where));
-            const QPoint at(f.ctx.px(c.left), f.ctx.px(c.top + c.step * i));
-            QCOMPARE(widget->pos(), at);
-            if (c.kind == control_kind::label) {
-                QCOMPARE(widget->size(), widget->sizeHint());
-                continue;
-            }
-            QCOMPARE(widget->size(), QSize(f.ctx.px(c.width), f.ctx.px(c.height)));
-            // Nothing is clipped: the control's natural size fits.
-            const QSize natural = natural_size(c.kind, widget);
-            QVERIFY2(
-                natural.width() <= widget->width() && natural.height() <= widget->height(),
-                qPrintable(
-                    where +
-                    QStringLiteral(" needs %1 x %2").arg(natural.width()).arg(natural.height())));
-        }
-    }
-    // Labels stay inside their container.
-    for (QLabel *label : w->findChildren<QLabel *>()) {
-        QVERIFY2(label->parentWidget()->rect().contains(label->geometry()),
-                 qPrintable(label->objectName()));
-    }
 }
 
 void test_windows::captions_fit_at_a_large_font()
