@@ -1,9 +1,9 @@
-// Every window as it is built, checked for what a slip in its design table breaks: a
-// control outside its container, two controls on one another, a clipped caption, a
-// Tab chain that strays from the order the window declares. Each case runs on every
-// window built from a design, at the application font and at a large one, and names
-// the window and the controls it finds at fault. The figures come from the windows
-// themselves, never from the tables.
+// Every window as it is built, checked for what a slip in its design table breaks:
+// a control outside its container or in another one than its design gives it, two
+// controls on one another, a clipped caption, a Tab chain that strays from the order
+// the window declares. Each case runs on every window built from a design, at the
+// application font and at a large one, and names the window and the controls at
+// fault. The figures come from the windows themselves, never from the tables.
 
 #include "gui_test_support.h"
 
@@ -250,6 +250,17 @@ void test_window_design::controls_lie_inside_their_containers()
     QVERIFY(!controls.empty());
     QStringList outside;
     for (const placed_control &c : controls) {
+        // The container the design gives it, by name.
+        QString designed = built->window->objectName();
+        for (const framed_control &entry : built->design->framed) {
+            if (c.widget->objectName() == QLatin1String(entry.control))
+                designed = QLatin1String(entry.frame);
+        }
+        if (c.container->objectName() != designed) {
+            outside << QStringLiteral("%1 stands in %2, its design puts it in %3")
+                           .arg(c.name, c.container->objectName(), designed);
+            continue;
+        }
         const QRect inside = inside_of(c.container);
         if (!inside.contains(c.place)) {
             outside << QStringLiteral("%1 at %2 is not inside %3 (%4)")
