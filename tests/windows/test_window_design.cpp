@@ -125,9 +125,9 @@ std::unique_ptr<built_window> build_at_font(std::optional<window_id> id, double 
     return built;
 }
 
-// One control of a window as built: the widget, its design name, and its place in the
-// container its design gives it (the window or a frame), whatever widgets stand
-// between the two.
+// One control of a window as built: the widget, its design name, the container that
+// holds it (the window, or the nearest frame above it) and its place there, whatever
+// widgets stand between the two.
 struct placed_control {
     QWidget *widget;
     QString name;
@@ -141,8 +141,8 @@ QString window_and(const QWidget *window, const QString &what)
     return window->objectName() + QStringLiteral(": ") + what;
 }
 
-// The controls of every entry of the design, in its order; fails when an entry has
-// not as many widgets as it names.
+// The controls of every entry of the design, in its order; none, with a warning that
+// says why, when an entry has not as many widgets as it names.
 std::vector<placed_control> controls_of(const built_window &built)
 {
     QWidget *window = built.window.get();
