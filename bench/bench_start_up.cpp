@@ -1,12 +1,12 @@
 // Quillrank's start-up to its first shown main window, against a plain copy's and an
 // empty Qt window's. Each run is a child process: bench_start_up_quillrank does what
-// main does; bench_start_up_plain shows a hand-written copy of the main window, the
-// same widgets at the same size with the same icon (plain_windows.h; the window
-// benchmark checks that copy against the real window); bench_start_up_empty shows
-// one empty QWidget. Each reports the end of its first paint and quits. A run's time
-// is from just before the spawn to that report, so it holds loading the program and
-// Qt, the application, the window and its paint, but not the exit. Its peak memory
-// is the child's ru_maxrss from wait4().
+// main does; bench_start_up_plain shows a plain copy of the main window made from
+// its design table, the same widgets at the same size with the same icon
+// (plain_windows.h; the window benchmark checks that copy against the real window);
+// bench_start_up_empty shows one empty QWidget. Each reports the end of its first
+// paint and quits. A run's time is from just before the spawn to that report, so it
+// holds loading the program and Qt, the application, the window and its paint, but
+// not the exit. Its peak memory is the child's ru_maxrss from wait4().
 //
 // The three children take turns, 21 runs each (after one run each to warm the disk
 // cache, whose messages are kept so that a broken child shows why); the medians are

@@ -1,5 +1,14 @@
 #include "plain_windows.h"
 
+#include "about_form.h"
+#include "episode_choices.h"
+#include "keen1_form.h"
+#include "keen2_form.h"
+#include "keen3_form.h"
+#include "load_form.h"
+#include "main_form.h"
+#include "window_design.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -12,7 +21,9 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <array>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 namespace quillrank::bench {
 
@@ -23,10 +34,42 @@ struct scale {
     double px_per_twip;
 
     int operator()(int twips) const { return qRound(twips * px_per_twip); }
-    QRect rect(int left, int top, int width, int height) const
+    QRect rect(const control_design &c, int index) const
     {
-        return {(*this)(left), (*this)(top), (*this)(width), (*this)(height)};
+        return {(*this)(c.left), (*this)(c.top + c.step * index), (*this)(c.width),
+                (*this)(c.height)};
     }
+};
+
+// The widgets made for each entry of a design, in its order; control i of an array
+// is widgets[i].
+struct made_control {
+    const control_design *design;
+    std::vector<QWidget *> widgets;
+};
+
+class made_controls {
+public:
+    explicit made_controls(std::size_t entries) { made_.reserve(entries); }
+
+    made_control &add(const control_design &design)
+    {
+        made_.push_back({&design, {}});
+        made_.back().widgets.reserve(std::size_t(design.count));
+        return made_.back();
+    }
+
+    template <typename T = QWidget> T *at(std::string_view name, int index = 0) const
+    {
+        for (const made_control &made : made_) {
+            if (name == made.design->name)
+                return static_cast<T *>(made.widgets[std::size_t(index)]);
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<made_control> made_;
 };
 
 void centre_on_screen(QWidget *window)
@@ -36,88 +79,122 @@ void centre_on_screen(QWidget *window)
     window->setGeometry(client);
 }
 
-void set_up_window(QWidget *window, const scale &px, int width, int height)
+void set_up_window(QWidget *window, const scale &px, const window_design &design)
 {
     window->setWindowTitle(QStringLiteral("Quillrank"));
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setFixedSize(px(width), px(height));
+    window->setFixedSize(px(design.width), px(design.height));
     centre_on_screen(window);
 }
 
-QPushButton *push_button(const QString &caption, QWidget *parent, const QRect &geometry)
+// One control of an entry, made directly: the Qt class of its kind, its caption, its
+// place. Labels size themselves to their text.
+QWidget *make_control(const control_design &c, int index, QWidget *parent, const scale &px)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setAutoDefault(true);
-    button->setGeometry(geometry);
-    return button;
+    const QString caption = QString::fromLatin1(c.caption);
+    QWidget *made = nullptr;
+    switch (c.kind) {
+    case control_kind::frame:
+        made = new QGroupBox(caption, parent);
+        break;
+    case control_kind::option_button:
+        made = new QRadioButton(c.caption ? caption : QString::fromLatin1(episode_captions[index]),
+                                parent);
+        break;
+    case control_kind::command_button: {
+        auto *button = new QPushButton(caption, parent);
+        button->setAutoDefault(true);
+        made = button;
+        break;
+    }
+    case control_kind::check_box:
+        made = new QCheckBox(caption, parent);
+        break;
+    case control_kind::text_box:
+        made = new QLineEdit(parent);
+        break;
+    case control_kind::label: {
+        auto *label = new QLabel(caption, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->move(px(c.left), px(c.top + c.step * index));
+        label->adjustSize();
+        return label;
+    }
+    case control_kind::scroll_bar:
+        made = new QScrollBar(Qt::Horizontal, parent);
+        break;
+    }
+    made->setGeometry(px.rect(c, index));
+    return made;
 }
 
-QLabel *label(const QString &text, QWidget *parent, const QPoint &at)
+// Every control of a design, in the order of its table, each on the window or in
+// the frame the design puts it in; an array of option buttons in an area of its own
+// at its container's origin, as tall and wide as the options need. The arrays named
+// in `rows_together` are made row by row, control i of each before control i + 1.
+made_controls make_controls(QWidget *window, const window_design &design, const scale &px,
+                            std::initializer_list<std::string_view> rows_together = {})
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit *text_box(QWidget *parent, const QRect &geometry)
-{
-    auto *box = new QLineEdit(parent);
-    box->setGeometry(geometry);
-    return box;
-}
-
-// The seven episode choices in a column, the first one chosen.
-QRadioButton *episode_options(QWidget *frame, const scale &px)
-{
-    static const char *const captions[] = {
-        "Commander Keen 1", "Commander Keen 2", "Commander Keen 3", "Keen Dreams",
-        "Commander Keen 4", "Commander Keen 5", "Commander Keen 6",
+    made_controls made(design.controls.size());
+    auto container_of = [&](const control_design &c) {
+        for (const framed_control &entry : design.framed) {
+            if (std::string_view(entry.control) == c.name)
+                return made.at(entry.frame);
+        }
+        return window;
     };
-    // In an area of their own at the frame's origin, as tall and wide as they need.
-    auto *area = new QWidget(frame);
-    QRadioButton *first = nullptr;
-    QRect covered;
-    for (int i = 0; i < 7; ++i) {
-        auto *option = new QRadioButton(QString::fromLatin1(captions[i]), area);
-        option->setGeometry(px.rect(120, 240 + 240 * i, 2055, 255));
-        covered |= option->geometry();
-        if (i == 0)
-            first = option;
+    auto together = [&](const control_design &c) {
+        return std::find(rows_together.begin(), rows_together.end(), c.name) != rows_together.end();
+    };
+    bool rows_made = false;
+    for (const control_design &c : design.controls) {
+        if (together(c)) {
+            if (rows_made)
+                continue;
+            rows_made = true;
+            std::vector<made_control *> columns;
+            for (const control_design &column : design.controls) {
+                if (together(column))
+                    columns.push_back(&made.add(column));
+            }
+            for (int row = 0; row < c.count; ++row) {
+                for (made_control *column : columns) {
+                    column->widgets.push_back(
+                        make_control(*column->design, row, container_of(*column->design), px));
+                }
+            }
+            continue;
+        }
+        made_control &entry = made.add(c);
+        QWidget *container = container_of(c);
+        if (c.kind == control_kind::option_button) {
+            auto *area = new QWidget(container);
+            QRect covered;
+            for (int i = 0; i < c.count; ++i) {
+                entry.widgets.push_back(make_control(c, i, area, px));
+                covered |= entry.widgets.back()->geometry();
+            }
+            area->resize(covered.right() + 1, covered.bottom() + 1);
+            continue;
+        }
+        for (int i = 0; i < c.count; ++i)
+            entry.widgets.push_back(make_control(c, i, container, px));
     }
-    area->resize(covered.right() + 1, covered.bottom() + 1);
-    first->setChecked(true);
-    return first;
+    return made;
 }
 
-// The columns every editor has, filled from the sample table; returns the first
-// name box.
-QLineEdit *editor_columns(QWidget *window, const scale &px, int width, int file_path_width,
-                          int main_button_left)
+// The cells every editor has, filled from the sample table.
+void fill_editor_cells(const made_controls &made)
 {
-    set_up_window(window, px, width, 4095);
-    label(QStringLiteral("NAME"), window, {px(120), px(120)});
-    label(QStringLiteral("SCORE"), window, {px(2040), px(120)});
-    std::array<QLineEdit *, 7> names{};
     for (int row = 0; row < 7; ++row) {
-        names[row] = text_box(window, px.rect(120, 360 + 360 * row, 1815, 285));
-        names[row]->setMaxLength(12);
-        names[row]->setText(sample_name(row));
+        auto *name = made.at<QLineEdit>("name_box", row);
+        name->setMaxLength(12);
+        name->setText(sample_name(row));
+        made.at<QLineEdit>("score_box", row)->setText(QString::number(sample_score(row)));
     }
-    for (int row = 0; row < 7; ++row) {
-        QLineEdit *score = text_box(window, px.rect(2040, 360 + 360 * row, 1575, 285));
-        score->setText(QString::number(sample_score(row)));
-    }
-    label(QStringLiteral("High score file saving path:"), window, {px(120), px(3000)});
-    text_box(window, px.rect(120, 3240, file_path_width, 285));
-    push_button(QStringLiteral("Save"), window, px.rect(120, 3600, 1455, 375));
-    push_button(QStringLiteral("Main"), window, px.rect(main_button_left, 3600, 1095, 375));
-    push_button(QStringLiteral("Preview"), window, px.rect(1695, 3600, 1455, 375));
-    return names[0];
 }
 
 } // namespace
@@ -126,18 +203,10 @@ QWidget *plain_main_form(double px_per_twip)
 {
     const scale px{px_per_twip};
     auto *window = new QWidget;
-    set_up_window(window, px, 6135, 3615);
-    auto *frame1 = new QGroupBox(QStringLiteral("Make a new high score file"), window);
-    frame1->setGeometry(px.rect(120, 120, 5895, 2055));
-    episode_options(frame1, px);
-    QPushButton *new_button =
-        push_button(QStringLiteral("New"), frame1, px.rect(4560, 1560, 1215, 375));
-    auto *frame2 = new QGroupBox(QStringLiteral("Load an existing high score file"), window);
-    frame2->setGeometry(px.rect(120, 2280, 5895, 735));
-    push_button(QStringLiteral("Load"), frame2, px.rect(4560, 240, 1215, 375));
-    push_button(QStringLiteral("About"), window, px.rect(3360, 3120, 1215, 375));
-    push_button(QStringLiteral("Exit"), window, px.rect(4680, 3120, 1215, 375));
-    new_button->setFocus();
+    set_up_window(window, px, main_form_design);
+    const made_controls made = make_controls(window, main_form_design, px);
+    made.at<QRadioButton>("keen_option", 0)->setChecked(true);
+    made.at("new_button")->setFocus();
     return window;
 }
 
@@ -145,14 +214,10 @@ QWidget *plain_load_form(double px_per_twip)
 {
     const scale px{px_per_twip};
     auto *window = new QWidget;
-    set_up_window(window, px, 6135, 3855);
-    auto *frame1 = new QGroupBox(QStringLiteral("Load existing high score file"), window);
-    frame1->setGeometry(px.rect(120, 120, 5895, 3135));
-    QRadioButton *chosen = episode_options(frame1, px);
-    label(QStringLiteral("The file path of high score file to load:"), frame1, {px(120), px(2040)});
-    text_box(frame1, px.rect(120, 2280, 5655, 285));
-    push_button(QStringLiteral("Load"), frame1, px.rect(4560, 2640, 1215, 375));
-    push_button(QStringLiteral("Main"), window, px.rect(120, 3360, 1095, 375));
+    set_up_window(window, px, load_form_design);
+    const made_controls made = make_controls(window, load_form_design, px);
+    auto *chosen = made.at<QRadioButton>("keen_option", 0);
+    chosen->setChecked(true);
     chosen->setFocus();
     return window;
 }
@@ -165,14 +230,9 @@ QWidget *plain_about_form(double px_per_twip, QWidget *main_window)
     box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowCloseButtonHint);
     box->setModal(true);
-    box->setFixedSize(px(4935), px(2055));
+    box->setFixedSize(px(about_form_design.width), px(about_form_design.height));
     centre_on_screen(box);
-    label(QStringLiteral("Quillrank (version " QUILLRANK_VERSION ")"), box, {px(120), px(120)});
-    label(QStringLiteral("\"Every high score, exactly as you earned it.\""), box,
-          {px(120), px(360)});
-    label(QStringLiteral("Made by the Quillrank developers."), box, {px(120), px(720)});
-    label(QStringLiteral("Please read readme.txt!"), box, {px(120), px(1080)});
-    push_button(QStringLiteral("Ok"), box, px.rect(3600, 1560, 1215, 375))->setFocus();
+    make_controls(box, about_form_design, px).at("ok_button")->setFocus();
     return box;
 }
 
@@ -180,22 +240,15 @@ QWidget *plain_keen1_form(double px_per_twip)
 {
     const scale px{px_per_twip};
     auto *window = new QWidget;
-    editor_columns(window, px, 9015, 7095, 7800);
-    label(QStringLiteral("PARTS"), window, {px(3720), px(120)});
-    const char *const captions[] = {"joystick", "car battery", "vacuum cleaner", "everclear"};
-    const int lefts[] = {3720, 4920, 6120, 7800};
-    const int widths[] = {1095, 1095, 1575, 1095};
-    QCheckBox *first = nullptr;
+    set_up_window(window, px, keen1_form_design);
+    const made_controls made = make_controls(window, keen1_form_design, px);
+    fill_editor_cells(made);
+    const char *const parts[] = {"item1_check", "item2_check", "item3_check", "item4_check"};
     for (int part = 0; part < 4; ++part) {
-        for (int row = 0; row < 7; ++row) {
-            auto *box = new QCheckBox(QString::fromLatin1(captions[part]), window);
-            box->setGeometry(px.rect(lefts[part], 360 + 360 * row, widths[part], 255));
-            box->setChecked(sample_part(part, row));
-            if (!first)
-                first = box;
-        }
+        for (int row = 0; row < 7; ++row)
+            made.at<QCheckBox>(parts[part], row)->setChecked(sample_part(part, row));
     }
-    first->setFocus();
+    made.at("item1_check")->setFocus();
     return window;
 }
 
@@ -203,11 +256,12 @@ QWidget *plain_keen2_form(double px_per_twip)
 {
     const scale px{px_per_twip};
     auto *window = new QWidget;
-    QLineEdit *first_name = editor_columns(window, px, 5655, 5415, 4440);
-    label(QStringLiteral("CITIES SAVED"), window, {px(3720), px(120)});
+    set_up_window(window, px, keen2_form_design);
+    const made_controls made =
+        make_controls(window, keen2_form_design, px, {"cities_scroll", "cities_label"});
+    fill_editor_cells(made);
     for (int row = 0; row < 7; ++row) {
-        auto *bar = new QScrollBar(Qt::Horizontal, window);
-        bar->setGeometry(px.rect(3720, 360 + 360 * row, 1575, 255));
+        auto *bar = made.at<QScrollBar>("cities_scroll", row);
         bar->setRange(0, 8);
         bar->setSingleStep(1);
         bar->setPageStep(1);
@@ -216,13 +270,14 @@ QWidget *plain_keen2_form(double px_per_twip)
         bar->setFocusPolicy(Qt::StrongFocus);
         bar->setValue(sample_cities(row));
         // The number stands level with the middle of the bar, where its knob is.
-        QLabel *number =
-            label(QString::number(sample_cities(row)), window, {px(5400), px(360 + 360 * row)});
+        auto *number = made.at<QLabel>("cities_label", row);
+        number->setText(QString::number(sample_cities(row)));
+        number->adjustSize();
         const int top = bar->geometry().center().y() - number->height() / 2 - number->y();
         number->setContentsMargins(0, std::max(0, top), 0, 0);
         number->adjustSize();
     }
-    first_name->setFocus();
+    made.at("name_box")->setFocus();
     return window;
 }
 
@@ -230,7 +285,10 @@ QWidget *plain_keen3_form(double px_per_twip)
 {
     const scale px{px_per_twip};
     auto *window = new QWidget;
-    editor_columns(window, px, 4935, 4695, 3720)->setFocus();
+    set_up_window(window, px, keen3_form_design);
+    const made_controls made = make_controls(window, keen3_form_design, px);
+    fill_editor_cells(made);
+    made.at("name_box")->setFocus();
     return window;
 }
 

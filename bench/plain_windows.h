@@ -1,16 +1,17 @@
 #pragma once
 
-// Hand-written copies of Quillrank's windows: the floor of the window and start-up
-// benchmarks. Each is built the way a plain Qt program builds a window: the same Qt
-// widget classes (the program's option buttons and check boxes are thin subclasses
-// of them), as many, in the same order and containers, with the same captions,
-// places, sizes, texts, check states, scroll values and initial focus, set directly
-// with no design tables. They leave out what the program does on top (object and
-// accessible names, Tab order, the name filter, the Esc filter, button groups), so
-// that work counts against the program.
+// Plain copies of Quillrank's windows: the floor of the window and start-up
+// benchmarks. Each is made from the window's own design table, the way a plain Qt
+// program makes a window: for every control of the table the Qt widget class of its
+// kind (the program's option buttons and check boxes are thin subclasses of them),
+// made directly in the same order and container, its caption and place set, and the
+// same texts, check states, scroll values and initial focus. The program's own
+// building code is not used. The copies leave out what the program does on top
+// (object and accessible names, Tab order, the name filter, the Esc filter, button
+// groups), so that work counts against the program.
 //
-// Places and sizes are the program's twips, turned into pixels by the same factor
-// the program chose for the font, so that the two windows match pixel for pixel.
+// Places and sizes are the tables' twips, turned into pixels by the same factor the
+// program chose for the font, so that the two windows match pixel for pixel.
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-// The start-up child to compare with: a plain Qt program that shows a hand-written
-// copy of Quillrank's main window (plain_windows.h) with the same icon, at the
-// pixels per twip that Quillrank chooses here (the first argument).
+// The start-up child to compare with: a plain Qt program that shows a plain copy of
+// Quillrank's main window, made from its design table (plain_windows.h), with the
+// same icon, at the pixels per twip that Quillrank chooses here (the first argument).
 
 #include "first_paint.h"
 #include "plain_windows.h"

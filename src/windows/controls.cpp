@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QVariant>
 
 namespace quillrank {
 
@@ -201,10 +202,25 @@ QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
     return bar;
 }
 
+namespace {
+
+constexpr auto tab_order_property = "quillrank_tab_order";
+
+} // namespace
+
 void set_tab_order(std::span<QWidget *const> chain)
 {
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (!chain.empty()) {
+        chain.front()->window()->setProperty(
+            tab_order_property, QVariant::fromValue(QList<QWidget *>(chain.begin(), chain.end())));
+    }
+}
+
+QList<QWidget *> declared_tab_order(const QWidget *window)
+{
+    return window->property(tab_order_property).value<QList<QWidget *>>();
 }
 
 void centre_on_screen(QWidget *window)

@@ -3,6 +3,7 @@
 #include "window_design.h"
 
 #include <QCheckBox>
+#include <QList>
 #include <QRadioButton>
 #include <QSize>
 
@@ -59,8 +60,12 @@ QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
                             const control_design &design, int index,
                             const QString &accessible_name);
 
-// Makes Tab move through the controls in this order.
+// Makes Tab move through the controls in this order, and keeps the order on their
+// window as the one it declares.
 void set_tab_order(std::span<QWidget *const> chain);
+
+// The Tab order a window declared through set_tab_order; empty if it declared none.
+QList<QWidget *> declared_tab_order(const QWidget *window);
 
 // The conventions every window but the about box shares: caption "Quillrank",
 // the client size from the design (see set_design_size), minimise and close but no maximise,

@@ -36,9 +36,17 @@ constexpr control_design controls[] = {
      3360, 1095, 375},
 };
 
+constexpr framed_control framed[] = {
+    {"keen_option", "frame1"},
+    {"label1", "frame1"},
+    {"file_path", "frame1"},
+    {"load_button", "frame1"},
+};
+static_assert(frames_hold_their_controls(controls, framed));
+
 } // namespace
 
-const window_design load_form_design{"load_form", 6135, 3855, controls};
+const window_design load_form_design{"load_form", 6135, 3855, controls, framed};
 
 load_form::load_form(app_context &ctx) : ctx_(ctx)
 {

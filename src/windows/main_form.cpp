@@ -33,9 +33,16 @@ constexpr control_design controls[] = {
      3120, 1215, 375},
 };
 
+constexpr framed_control framed[] = {
+    {"keen_option", "frame1"},
+    {"new_button", "frame1"},
+    {"load_button", "frame2"},
+};
+static_assert(frames_hold_their_controls(controls, framed));
+
 } // namespace
 
-const window_design main_form_design{"main_form", 6135, 3615, controls};
+const window_design main_form_design{"main_form", 6135, 3615, controls, framed};
 
 main_form::main_form(app_context &ctx) : ctx_(ctx)
 {

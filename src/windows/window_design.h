@@ -44,12 +44,21 @@ struct control_design {
     int step = 0;
 };
 
-// A window's client size in twips and the controls placed on it.
+// A control, or an array of them, that stands in a frame of its window, by their
+// design names.
+struct framed_control {
+    const char *control;
+    const char *frame;
+};
+
+// A window's client size in twips and the controls placed on it; those not named
+// in `framed` stand on the window itself.
 struct window_design {
     const char *name;
     int width;
     int height;
     std::span<const control_design> controls;
+    std::span<const framed_control> framed = {};
 };
 
 // A design caption in the language of the run. The tables hold the English texts,
@@ -93,6 +102,19 @@ consteval const control_design &design_of(std::span<const control_design> contro
                                           std::string_view name)
 {
     return controls[index_of(controls, name)];
+}
+
+// Whether every entry of `framed` names a control of the table and one of its
+// frames; a name the table does not hold does not build.
+consteval bool frames_hold_their_controls(std::span<const control_design> controls,
+                                          std::span<const framed_control> framed)
+{
+    for (const framed_control &entry : framed) {
+        if (index_of(controls, entry.control) == index_of(controls, entry.frame) ||
+            controls[index_of(controls, entry.frame)].kind != control_kind::frame)
+            return false;
+    }
+    return true;
 }
 
 } // namespace quillrank
