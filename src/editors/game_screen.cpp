@@ -1,7 +1,11 @@
 #include "game_screen.h"
 
+#include "file_replace.h"
 #include "score_text.h"
 #include "stuff_module.h"
+
+#include <QBuffer>
+#include <QImageWriter>
 
 #include <algorithm>
 
@@ -108,6 +112,23 @@ screen_model screen_of_cells(const editor_cells &cells, const part_states &parts
         table.cities_saved[row] = std::uint8_t(std::clamp(cells.cities[row], 0, 255));
     }
     return make_screen_model(encode_scores(table, kind, parts), kind, missing);
+}
+
+std::optional<QString> write_png(const QImage &picture, const QString &path)
+{
+    // Made in memory, then put in place as a score file is: a write cut short (a full
+    // disk, a file-size limit) leaves the old file whole. QSaveFile cannot promise
+    // that: it takes a write cut short for a complete one.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture))
+        return writer.errorString();
+    QString reason;
+    if (replace_file(path, png, reason) != replace_outcome::replaced)
+        return reason;
+    return std::nullopt;
 }
 
 } // namespace quillrank

@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QList>
 #include <QRgb>
+#include <QString>
+
+#include <optional>
 
 namespace quillrank {
 
@@ -26,5 +29,9 @@ QImage draw_high_scores(const game_graphics &graphics, const screen_model &model
 // episode 1 only): the bytes encode_scores makes from them, the score cells that are
 // not a number marked as missing (their score left out of the picture).
 screen_model screen_of_cells(const editor_cells &cells, const part_states &parts, game_kind kind);
+
+// Writes the picture as a PNG file, whole or not at all: a failed write leaves what
+// was at the path as it was. The reason, when it fails.
+std::optional<QString> write_png(const QImage &picture, const QString &path);
 
 } // namespace quillrank

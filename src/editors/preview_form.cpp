@@ -12,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,10 +283,8 @@ bool preview_form::save_picture_to(const QString &path)
         notes.show_warning(translated(stuff_texts, unnameable_path_text));
         return false;
     }
-    QImageWriter writer(path, "png");
-    if (picture_.isNull() || !writer.write(picture_)) {
-        notes.show_warning(
-            tr("The picture could not be saved:\n%1\n\n%2").arg(path, writer.errorString()));
+    if (const auto reason = write_png(picture_, path)) {
+        notes.show_warning(tr("The picture could not be saved:\n%1\n\n%2").arg(path, *reason));
         return false;
     }
     return true;

@@ -9,8 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 
 namespace quillrank {
 
@@ -39,22 +37,6 @@ std::optional<QString> refused_out(const QString &out, const QString &file)
         return not_a_file_reason(target.isDir());
     if (target.canonicalFilePath() == QFileInfo(file).canonicalFilePath())
         return QCoreApplication::translate("screen_png", "This is the score file itself.");
-    return std::nullopt;
-}
-
-// Writes the whole picture or nothing: QSaveFile puts it in place only once complete.
-std::optional<QString> write_png(const QImage &picture, const QString &out)
-{
-    QSaveFile save(out);
-    if (!save.open(QIODevice::WriteOnly))
-        return save.errorString();
-    QImageWriter writer(&save, "png");
-    if (!writer.write(picture)) {
-        save.cancelWriting();
-        return writer.errorString();
-    }
-    if (!save.commit())
-        return save.errorString();
     return std::nullopt;
 }
 

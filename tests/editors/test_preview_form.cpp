@@ -127,6 +127,7 @@ private slots:
 
     void save_picture_writes_the_picture_as_png();
     void save_picture_failure_warns_with_path_and_reason();
+    void failed_picture_save_keeps_the_old_file();
 
     void preview_stands_beside_and_grows_with_the_screen_data();
     void preview_stands_beside_and_grows_with_the_screen();
@@ -591,6 +592,39 @@ void test_preview_form::save_picture_failure_warns_with_path_and_reason()
 
     QVERIFY(!preview->save_picture_to(u"p"_s + QChar(0) + u".png"_s));
     QCOMPARE(f.messages.texts().last(), unnameable_path_text);
+}
+
+void test_preview_form::failed_picture_save_keeps_the_old_file()
+{
+    const game_folder games(game_kind::k1);
+    gui_fixture f;
+    f.table = zero_table();
+    editor_driver editor(f, game_kind::k1);
+    editor.file_path()->setText(games.path() + u"/SCORES.CK1"_s);
+    preview_form *preview = editor.preview();
+    QVERIFY(read_done(preview));
+
+    // A picture saved before, replaced by a write that the file-size limit cuts short
+    // (as a full disk would): the old picture must stay whole, and nothing be left.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"scores.png"_s);
+    const QByteArray old_picture = "an older picture";
+    QVERIFY(write_file(path, old_picture));
+    {
+        const file_size_limit limit(200);
+        QVERIFY(limit.active);
+        QVERIFY(!preview->save_picture_to(path));
+    }
+    QCOMPARE(read_file(path), old_picture);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"scores.png"_s});
+    const QString head = u"The picture could not be saved:\n"_s + path + u"\n\n"_s;
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QVERIFY2(f.messages.texts().front().startsWith(head), qPrintable(f.messages.texts().front()));
+
+    // With room again, the same save replaces it.
+    QVERIFY(preview->save_picture_to(path));
+    QCOMPARE(QImage(path).size(), QSize(320, 200));
 }
 
 void test_preview_form::preview_stands_beside_and_grows_with_the_screen_data()
