@@ -151,7 +151,11 @@ void maximise(pid_t compositor)
     QTest::keyClicks(name, QStringLiteral("Ke"));
     maximise_and_restore(editor);
     // Stopped for longer than Qt waits for the answer to a frame (100 ms), with the
-    // frame of the typed letters unanswered when the maximised size comes.
+    // frame of the typed letters unanswered when the maximised size comes. Every frame
+    // before them is answered first, so the compositor has none left to answer before
+    // it gives the maximised size, and the cursor stands still.
+    QApplication::setCursorFlashTime(0);
+    QTest::qWait(500);
     maximise_and_restore(editor, [&](QWidget *window) {
         if (::kill(compositor, SIGSTOP) != 0)
             give_up(QStringLiteral("could not stop the compositor"));
