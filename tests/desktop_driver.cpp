@@ -3,9 +3,13 @@
 // prints what it saw, one line a step, and ends with status 0 when all was as it
 // should be; the compositor ending the program ends it with its own status.
 //
-//   maximise           the main window, the about box, then an episode 1 editor with
+//   maximise PID       the main window, the about box, then an episode 1 editor with
 //                      a typed name, are maximised and restored: the controls keep their design
-//                      places, centred as one block, and the name is kept.
+//                      places, centred as one block, and the name is kept. The editor is
+//                      maximised right after the typing, with its cursor blinking, and
+//                      again while the compositor (process PID) is stopped, as a busy one
+//                      is slow to answer: the last letters are typed and the maximise asked
+//                      meanwhile.
 //   completion FOLDER  in the load window, FOLDER/s is typed into the path box and
 //                      then an "a" more: the box is drawn in pure cyan and the list
 //                      in pure magenta, for the caller to find them on the screen.
@@ -36,7 +40,10 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 #include <map>
+
+#include <signal.h>
 
 using namespace quillrank;
 using namespace quillrank::testing;
@@ -73,10 +80,16 @@ QWidget *wait_for_only_window()
     return window;
 }
 
-// Maximises a window through its QWindow, as the maximise box of Qt's own title bar
-// does, checks the controls, waits long enough for the compositor to object, then
-// restores it.
-void maximise_and_restore(QWidget *window)
+void ask_to_maximise(QWidget *window)
+{
+    window->windowHandle()->showMaximized();
+}
+
+// Maximises a window through its QWindow (by default as the maximise box of Qt's own
+// title bar does), checks the controls, waits long enough for the compositor to
+// object, then restores it.
+void maximise_and_restore(QWidget *window,
+                          const std::function<void(QWidget *)> &maximise = ask_to_maximise)
 {
     const QString name = window->objectName();
     const QSize design = window->size();
@@ -84,7 +97,7 @@ void maximise_and_restore(QWidget *window)
     for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         places[child] = child->geometry();
 
-    window->windowHandle()->showMaximized();
+    maximise(window);
     if (!QTest::qWaitFor([&] { return window->size() != design; }, patience_ms))
         give_up(name + QStringLiteral(" kept its size when maximised"));
     // Long enough for the compositor to end a client that committed the wrong size.
@@ -118,14 +131,8 @@ void maximise_and_restore(QWidget *window)
         QStringLiteral("restored %1 to %2x%3").arg(name).arg(design.width()).arg(design.height()));
 }
 
-void maximise()
+void maximise(pid_t compositor)
 {
-    // Qt 6.4 on Wayland may hold a frame drawn at the old size until the compositor
-    // asks for the next one and commit it after taking the maximised size, and the
-    // compositor then ends the program; seen only when the run is slowed down (in a
-    // sanitizer build). So nothing is drawn while the window is maximised: no
-    // blinking cursor, and the typed name's frames are let through first.
-    QApplication::setCursorFlashTime(0);
     QWidget *main_window = wait_for_only_window();
     maximise_and_restore(main_window);
     when_modal_opens(
@@ -141,9 +148,23 @@ void maximise()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QWidget *editor = wait_for_only_window();
     auto *name = control<QLineEdit>(editor, "name_box", 0);
-    QTest::keyClicks(name, QStringLiteral("Keen"));
-    QTest::qWait(1000);
+    QTest::keyClicks(name, QStringLiteral("Ke"));
     maximise_and_restore(editor);
+    // Stopped for longer than Qt waits for the answer to a frame (100 ms), with the
+    // frame of the typed letters unanswered when the maximised size comes. Every frame
+    // before them is answered first, so the compositor has none left to answer before
+    // it gives the maximised size, and the cursor stands still.
+    QApplication::setCursorFlashTime(0);
+    QTest::qWait(500);
+    maximise_and_restore(editor, [&](QWidget *window) {
+        if (::kill(compositor, SIGSTOP) != 0)
+            give_up(QStringLiteral("could not stop the compositor"));
+        QTest::keyClicks(name, QStringLiteral("en"));
+        window->windowHandle()->showMaximized();
+        QTest::qWait(1000);
+        ::kill(compositor, SIGCONT);
+        report(QStringLiteral("the compositor was stopped for a second"));
+    });
     if (name->text() != QStringLiteral("Keen"))
         give_up(QStringLiteral("the typed name is gone: ") + name->text());
     report(QStringLiteral("the typed name is kept"));
@@ -277,16 +298,19 @@ int main(int argc, char *argv[])
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QStringLiteral("grab"))
         return grab(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
-    if (mode != QStringLiteral("maximise") && mode != QStringLiteral("message") &&
-        !(mode == QStringLiteral("completion") && argc == 3)) {
-        std::fprintf(stderr, "usage: %s maximise | completion FOLDER | message | grab\n", argv[0]);
+    // The compositor's process, stopped for a while: never 0, which would stop ours.
+    const pid_t compositor = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
+    if (!(mode == QStringLiteral("maximise") && argc == 3 && compositor > 0) &&
+        mode != QStringLiteral("message") && !(mode == QStringLiteral("completion") && argc == 3)) {
+        std::fprintf(stderr, "usage: %s maximise PID | completion FOLDER | message | grab\n",
+                     argv[0]);
         return 2;
     }
     program quillrank(app);
     quillrank.show_main_window();
     QTimer::singleShot(0, &app, [&] {
         if (mode == QStringLiteral("maximise"))
-            maximise();
+            maximise(compositor);
         else if (mode == QStringLiteral("message"))
             message();
         else

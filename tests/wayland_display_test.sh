@@ -7,6 +7,8 @@
 #   the main window, the about box and an episode 1 editor with a typed name take
 #   the size they are given, keep their controls as designed, centred, and come back
 #   to their design size; the program lives on and ends with status 0, the name kept.
+#   The editor is maximised right after the typing, and again while weston is
+#   stopped, with a frame of the typed name unanswered.
 # - The completion list stands directly above the path box, as wide as it, when it
 #   opens and when it shrinks, on openbox, on weston natively and under XWayland:
 #   the box and the list are drawn in two pure colours and found on the screen.
@@ -200,13 +202,14 @@ echo "weston runs on $screen, its socket $socket, its X server $xwayland"
 native=(WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0")
 
 # Maximised and restored: the compositor ends a client whose window keeps another
-# size than the maximised one it was given.
-start_driver maximise "${native[@]}" -- maximise
+# size than the maximised one it was given. The driver stops weston for a while, as
+# a busy compositor is slow to answer; every wait here outlasts that.
+start_driver maximise "${native[@]}" -- maximise "$weston_pid"
 expect_driver_exit "maximise on weston"
 for line in "maximised main_form from .* its controls centred" "restored main_form to .*" \
     "maximised about_form from .* its controls centred" "restored about_form to .*" \
     "maximised keen1_form from .* its controls centred" "restored keen1_form to .*" \
-    "the typed name is kept"; do
+    "the compositor was stopped for a second" "the typed name is kept"; do
     driver_said maximise "$line" || fail "the maximise run did not say \"$line\""
 done
 grep -i 'maximised\|restored' "$work/maximise.log"

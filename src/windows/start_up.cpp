@@ -1,5 +1,6 @@
 #include "start_up.h"
 
+#include "controls.h"
 #include "load_form.h"
 #include "window_design.h"
 #include "window_flow.h"
@@ -29,6 +30,13 @@ void set_up_application(QApplication &app)
     QImageReader icon(QStringLiteral(":/quillrank/quillrank.png"), "png");
     icon.setAutoDetectImageFormat(false);
     app.setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    // Qt 6.4 on Wayland takes a window whose frame the compositor has not answered
+    // within 100 ms for hidden, and then leaves out the window geometry when it takes a
+    // new size: after a maximise the compositor sees the old geometry and ends the
+    // program. A busy compositor is not a hidden window, so Qt waits for the answer.
+    // Read as each window is made; a value the user set is kept.
+    if (on_wayland() && !qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"))
+        qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
 }
 
 namespace {

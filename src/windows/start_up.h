@@ -13,7 +13,8 @@ class QWidget;
 namespace quillrank {
 
 // Gives the application its name and its icon, which every window shows, and keeps
-// a file-size limit from ending the run in the middle of a save.
+// a file-size limit from ending the run in the middle of a save, and a busy Wayland
+// compositor from ending it when a window is maximised.
 void set_up_application(QApplication &app);
 
 // What main holds for the whole run: the translations of the system's language, the
