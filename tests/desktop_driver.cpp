@@ -13,7 +13,8 @@
 //   completion FOLDER  in the load window, FOLDER/s is typed into the path box and
 //                      then an "a" more: the box is drawn in pure cyan and the list
 //                      in pure magenta, for the caller to find them on the screen.
-//                      After each step the driver prints "popup ROWS HEIGHT", HEIGHT
+//                      Before typing it prints "box painted" and waits for the go-ahead;
+//                      after each step it prints "popup ROWS HEIGHT", HEIGHT
 //                      that of the list's inside (the magenta), and waits for
 //                      FOLDER/next to appear (the caller's go-ahead), then removes it.
 //   message            "Data saved!" over the main window: prints the message box's
@@ -199,6 +200,12 @@ void complete_in(const QString &folder)
     auto *box = control<QLineEdit>(load, "file_path");
     paint_in(box, Qt::cyan);
     box->setFocus();
+    // A window manager may still be placing the window when it is active (weston's,
+    // under XWayland, on a loaded machine), and the list is placed from where the
+    // window stands when it opens: typing waits, as a user's does, until the box stands
+    // still on the screen.
+    report(QStringLiteral("box painted"));
+    wait_for_go_ahead(folder);
     QListView *popup = nullptr;
     // The folder holds s0 to s9 and sample: eleven entries, of which eight show,
     // then only sample.

@@ -131,6 +131,25 @@ check_completion() {
     mkdir "$folder"
     touch "$folder"/s{0..9} "$folder/sample"
     start_driver "completion_$where" "$@" -- completion "$folder"
+    painted() {
+        alive "$app_pid" || fail "the program ended early ($where)"
+        driver_said "completion_$where" "box painted"
+    }
+    wait_until painted || fail "the path box was never painted ($where)"
+    # The go-ahead to type once the box stands at the same place on two looks at the
+    # screen a moment apart: its window is where the window manager puts it.
+    local last=""
+    box_stands_still() {
+        look_at_screen || return 1
+        [[ -n "$cyan" ]] || return 1
+        local seen=$cyan
+        [[ "$seen" == "$last" ]] && return 0
+        last=$seen
+        sleep 0.3
+        return 1
+    }
+    wait_until box_stands_still || fail "$where: the path box never stood still on the screen"
+    touch "$folder/next"
     local rows
     for rows in 8 1; do
         shown() {
