@@ -45,6 +45,7 @@ std::optional<int> before_the_windows(int argc, char *argv[], quillrank::command
 
 int main(int argc, char *argv[])
 {
+    quillrank::keep_writes_past_a_size_limit_from_ending_the_run();
     quillrank::command_line command;
     if (const std::optional<int> status = before_the_windows(argc, argv, command))
         return *status;

@@ -167,6 +167,14 @@ cannot "quillrank: cannot write $work/none/screen.png: No such file or directory
 cannot "quillrank: cannot write /dev/full: This is not a regular file." \
     --screen-png /dev/full --game-folder "$real" "$scores"
 [[ -c /dev/full ]] || fail "--screen-png replaced /dev/full"
+# A write cut short by a file-size limit (the picture is larger than 1 KiB) is
+# said, and the older picture stays as it was.
+printf '#!/bin/sh\nulimit -f 1\nexec "%s" "$@"\n' "$program" >"$work/limited"
+chmod +x "$work/limited"
+unlimited=$program program=$work/limited
+cannot "quillrank: cannot write $work/kept.png: File too large" \
+    --screen-png "$work/kept.png" --game-folder "$real" "$scores"
+program=$unlimited
 cp "$scores" "$work/copy.CK1"
 cannot "quillrank: cannot write $work/copy.CK1: This is the score file itself." \
     --screen-png "$work/copy.CK1" --game-folder "$real" "$work/copy.CK1"

@@ -15,7 +15,7 @@
 
 namespace quillrank {
 
-void set_up_application(QApplication &app)
+void keep_writes_past_a_size_limit_from_ending_the_run()
 {
 #ifdef SIGXFSZ
     // Under a file-size limit (ulimit -f) a write past it would end the program on
@@ -23,6 +23,11 @@ void set_up_application(QApplication &app)
     // save says so and keeps the old file.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+}
+
+void set_up_application(QApplication &app)
+{
+    keep_writes_past_a_size_limit_from_ending_the_run();
     QApplication::setApplicationName(QStringLiteral("Quillrank"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLRANK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillrank"));

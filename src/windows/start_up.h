@@ -12,6 +12,11 @@ class QWidget;
 
 namespace quillrank {
 
+// A write past a file-size limit (ulimit -f) fails instead of ending the run, so that
+// a save, or a picture written from the command line, can say why and keep the old
+// file.
+void keep_writes_past_a_size_limit_from_ending_the_run();
+
 // Gives the application its name and its icon, which every window shows, and keeps
 // a file-size limit from ending the run in the middle of a save, and a busy Wayland
 // compositor from ending it when a window is maximised.
