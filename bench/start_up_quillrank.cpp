@@ -3,16 +3,20 @@
 
 #include "first_paint.h"
 
-#include "session_display.h"
+#include "command_line.h"
 #include "start_up.h"
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char *argv[])
 {
-    if (const int status = quillrank::prepare_display(argc, argv))
-        return status;
-    QApplication app(argc, argv);
+    quillrank::command_line command;
+    if (const std::optional<int> status = quillrank::before_the_windows(argc, argv, command))
+        return *status;
+    quillrank::argument_vector qt(command.qt_arguments);
+    QApplication app(qt.argc(), qt.argv());
     quillrank::program program(app);
     quillrank::bench::report_first_paint(program.show_main_window());
     return app.exec();

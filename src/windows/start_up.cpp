@@ -2,27 +2,63 @@
 
 #include "controls.h"
 #include "load_form.h"
+#include "screen_png.h"
+#include "session_display.h"
 #include "window_design.h"
 #include "window_flow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 
 namespace quillrank {
+
+namespace {
 
 void keep_writes_past_a_size_limit_from_ending_the_run()
 {
 #ifdef SIGXFSZ
     // Under a file-size limit (ulimit -f) a write past it would end the program on
     // the spot, with every unsaved cell. Ignored, the write fails with EFBIG, and the
-    // save says so and keeps the old file.
+    // save (or the picture of --screen-png) says so and keeps the old file.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+}
+
+} // namespace
+
+std::optional<int> before_the_windows(int argc, char *argv[], command_line &command)
+{
+    keep_writes_past_a_size_limit_from_ending_the_run();
+    // Its texts are translated too, so a core application, which needs no display,
+    // holds the translations meanwhile; it ends before the windows' one starts. It is
+    // handed only the program's name: Qt's options are for the windows' application.
+    int core_argc = 1;
+    char *core_argv[] = {argv[0], nullptr};
+    const QCoreApplication core(core_argc, core_argv);
+    const installed_translations translations = install_translations();
+
+    command = read_command_line(argc, argv);
+    if (command.exit_status)
+        return *command.exit_status;
+    if (command.screen_png) {
+        const screen_png_run run =
+            write_screen_png(*command.file, *command.screen_png, command.game_folder);
+        std::fputs(run.out.toLocal8Bit().constData(), stdout);
+        std::fputs(run.err.toLocal8Bit().constData(), stderr);
+        return run.status;
+    }
+    // Qt sees its own options only: not the file, nor anything after "--".
+    argument_vector qt(command.qt_arguments);
+    if (const int status = prepare_display(qt.argc(), qt.argv()))
+        return status;
+    return std::nullopt;
 }
 
 void set_up_application(QApplication &app)

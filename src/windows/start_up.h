@@ -1,21 +1,26 @@
 #pragma once
 
 #include "app_context.h"
+#include "command_line.h"
 #include "message_box.h"
 #include "score_table.h"
 #include "translations.h"
 
 #include <QString>
 
+#include <optional>
+
 class QApplication;
 class QWidget;
 
 namespace quillrank {
 
-// A write past a file-size limit (ulimit -f) fails instead of ending the run, so that
-// a save, or a picture written from the command line, can say why and keep the old
-// file.
-void keep_writes_past_a_size_limit_from_ending_the_run();
+// Everything before the first window, which needs no display: the command line
+// (--help, --version and usage errors end the run here), the screen as a picture, and
+// whether a display answers; a write past a file-size limit fails from here on. The
+// exit status when the run ends here; otherwise the command line read, for the
+// windows' application.
+std::optional<int> before_the_windows(int argc, char *argv[], command_line &command);
 
 // Gives the application its name and its icon, which every window shows, and keeps
 // a file-size limit from ending the run in the middle of a save, and a busy Wayland
