@@ -127,6 +127,10 @@
         <translation>Die Verknüpfung %1 gehört dem Benutzer %2. Quillrank folgt einer Verknüpfung nur, wenn sie Ihnen, dem Eigentümer ihres Ordners oder root gehört, denn die Verknüpfung eines anderen Benutzers könnte zu jeder Ihrer Dateien führen. Es wurde nichts geschrieben.</translation>
     </message>
     <message>
+        <source>The file is read-only: its permissions do not let you change it. Nothing was written.</source>
+        <translation>Die Datei ist schreibgeschützt: Ihre Berechtigungen erlauben Ihnen nicht, sie zu ändern. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
         <source>(the list of them could not be read)</source>
         <translation>(ihre Liste konnte nicht gelesen werden)</translation>
     </message>

@@ -15,6 +15,7 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -78,14 +79,6 @@ QString group_name(gid_t gid)
     return found ? QString::fromLocal8Bit(found->gr_name) : QString::number(gid);
 }
 
-QByteArray folder_of(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
 // A write may stop short without an error (a full disk, a size limit); the rest is
 // written again, so that the call that fails says why. done counts what was written.
 bool write_all(int fd, const QByteArray &bytes, off_t at, qsizetype &done)
@@ -109,69 +102,104 @@ bool write_and_flush(int fd, const QByteArray &bytes)
     return write_all(fd, bytes, 0, done) && retry([&] { return ::fsync(fd); }) == 0;
 }
 
-// Flushes a folder's entries, so that a rename in it survives a power cut.
-bool flush_folder(const QByteArray &folder)
+// The folder itself, opened for reading through the handle the save holds: the
+// handle only finds it, and flushing or listing it needs it open.
+int open_for_reading(int folder)
 {
-    const descriptor fd(
-        retry([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    return retry([&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+}
+
+// Flushes a folder's entries, so that a rename in it survives a power cut.
+bool flush_folder(int folder)
+{
+    const descriptor fd(open_for_reading(folder));
     return fd.valid() && ::fsync(fd.get()) == 0;
 }
 
+constexpr char name_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr QByteArrayView temporary_prefix = ".quillrank-";
+constexpr qsizetype temporary_letters = 8;
+
 // A short name of our own beside the target: a name derived from the target's could
 // be too long for a folder entry.
-QByteArray temporary_name(const QByteArray &folder)
+QByteArray temporary_name()
 {
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name = folder + "/.quillrank-";
-    for (int i = 0; i < 8; ++i)
-        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    QByteArray name = temporary_prefix.toByteArray();
+    for (int i = 0; i < temporary_letters; ++i)
+        name += name_letters[QRandomGenerator::global()->bounded(int(sizeof name_letters) - 1)];
     return name;
 }
 
 // The temporary name a save of this target tries first: the same every time, so that
-// the next save of the target finds the name a killed save left behind.
-QByteArray own_temporary_name(const QByteArray &folder, const QByteArray &target)
+// a killed save of it leaves at most that one name behind.
+QByteArray own_temporary_name(const QByteArray &target)
 {
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QByteArray digest = QCryptographicHash::hash(target, QCryptographicHash::Sha1);
-    QByteArray name = folder + "/.quillrank-";
-    for (int i = 0; i < 8; ++i)
-        name += letters[uchar(digest[i]) % (sizeof letters - 1)];
+    QByteArray name = temporary_prefix.toByteArray();
+    for (int i = 0; i < temporary_letters; ++i)
+        name += name_letters[uchar(digest[i]) % (sizeof name_letters - 1)];
     return name;
 }
 
+bool is_temporary_name(QByteArrayView name)
+{
+    if (name.size() != temporary_prefix.size() + temporary_letters ||
+        !name.startsWith(temporary_prefix))
+        return false;
+    const QByteArrayView letters = name.sliced(temporary_prefix.size());
+    return std::all_of(letters.begin(), letters.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
 // A kill between naming the new file and renaming it over the old one leaves the
-// name behind: a complete copy of that save. A save of the same target removes it
-// once it is a minute old (a save in progress holds its name for microseconds), and
-// only a regular file of the user's own with no other name.
-void remove_left_over(const QByteArray &name)
+// name behind: a complete copy of that save. Every save clears such names from its
+// folder, whichever file they were saves of, once they are a minute old (a save in
+// progress holds its name for microseconds), and only regular files of the user's
+// own with no other name. A folder that cannot be listed keeps them.
+void clear_left_overs(int folder)
 {
     constexpr std::int64_t stale_after_s = 60;
-    struct stat entry {};
-    if (::lstat(name.constData(), &entry) != 0 || !S_ISREG(entry.st_mode) ||
-        entry.st_uid != ::geteuid() || entry.st_nlink != 1)
+    const int listed = open_for_reading(folder);
+    if (listed < 0)
         return;
-    if (QDateTime::currentSecsSinceEpoch() - std::int64_t(entry.st_mtim.tv_sec) >= stale_after_s)
-        ::unlink(name.constData());
+    DIR *entries = ::fdopendir(listed);
+    if (!entries) {
+        ::close(listed);
+        return;
+    }
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    while (const dirent *found = ::readdir(entries)) {
+        if (!is_temporary_name(found->d_name))
+            continue;
+        struct stat entry {};
+        if (::fstatat(folder, found->d_name, &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(entry.st_mode) && entry.st_uid == ::geteuid() && entry.st_nlink == 1 &&
+            now - std::int64_t(entry.st_mtim.tv_sec) >= stale_after_s)
+            ::unlinkat(folder, found->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 // The new file, readable by the user alone until it is given the mode it will keep.
 // Where the file system allows, it has no name until it is complete, so that
 // nothing is left behind whenever the save stops.
 struct temporary {
-    descriptor fd;
-    QByteArray name; // empty while the file has none
-
+    explicit temporary(int folder) : folder(folder) {}
     ~temporary()
     {
         if (!name.isEmpty())
-            ::unlink(name.constData());
+            ::unlinkat(folder, name.constData(), 0);
     }
+    temporary(const temporary &) = delete;
+    temporary &operator=(const temporary &) = delete;
+
+    int folder; // the save's open folder, which outlives this
+    descriptor fd;
+    QByteArray name; // empty while the file has none
 };
 
-bool open_temporary(const QByteArray &folder, const QByteArray &own, temporary &file)
+bool open_temporary(const QByteArray &own, temporary &file)
 {
 #ifdef O_TMPFILE
     // Naming an unnamed file goes through /proc (see give_name).
@@ -179,19 +207,20 @@ bool open_temporary(const QByteArray &folder, const QByteArray &own, temporary &
     int unnamed = -1;
     errno = EOPNOTSUPP;
     if (namable) {
-        unnamed = retry(
-            [&] { return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
+        unnamed = retry([&] {
+            return ::openat(file.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        });
     }
     if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
         file.fd.reset(unnamed);
         return unnamed >= 0;
     }
 #endif
-    remove_left_over(own);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = attempt == 0 ? own : temporary_name(folder);
+        const QByteArray name = attempt == 0 ? own : temporary_name();
         const int fd = retry([&] {
-            return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            return ::openat(file.folder, name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         });
         if (fd >= 0) {
             file.fd.reset(fd);
@@ -207,17 +236,14 @@ bool open_temporary(const QByteArray &folder, const QByteArray &own, temporary &
 // Gives an unnamed file the name given, or a temporary one when name is empty: own
 // first, then random ones. Through /proc, since linking a descriptor by itself
 // needs privileges.
-bool give_name(temporary &file, const QByteArray &folder, const QByteArray &name,
-               const QByteArray &own = {})
+bool give_name(temporary &file, const QByteArray &name, const QByteArray &own = {})
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd.get());
-    if (name.isEmpty())
-        remove_left_over(own);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray wanted =
-            !name.isEmpty() ? name : (attempt == 0 ? own : temporary_name(folder));
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, wanted.constData(), AT_SYMLINK_FOLLOW) ==
-            0) {
+            !name.isEmpty() ? name : (attempt == 0 ? own : temporary_name());
+        if (::linkat(AT_FDCWD, self.constData(), file.folder, wanted.constData(),
+                     AT_SYMLINK_FOLLOW) == 0) {
             file.name = wanted;
             return true;
         }
@@ -246,7 +272,7 @@ mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
-// ---- Links
+// ---- Finding the place: every link on the way
 
 QString foreign_link_reason(const QByteArray &link, uid_t owner)
 {
@@ -259,28 +285,102 @@ QString foreign_link_reason(const QByteArray &link, uid_t owner)
         .arg(shown_path(link), user_name(owner));
 }
 
-struct destination {
-    QByteArray path; // of the file the bytes go to
-    QByteArray folder;
+QString read_only_reason()
+{
+    return QCoreApplication::translate(
+        "file_replace", "The file is read-only: its permissions do not let you change it. "
+                        "Nothing was written.");
+}
+
+// A file of the user's own that the user has made read-only is kept as it is, as
+// other programs do; a replace by rename would not ask.
+bool made_read_only(const struct stat &file)
+{
+    return file.st_uid == ::geteuid() && ::geteuid() != 0 && (file.st_mode & S_IWUSR) == 0;
+}
+
+} // namespace
+
+struct save_place::state {
+    descriptor folder;        // found only (O_PATH where there is one)
+    QByteArray shown_folder;  // its path as the links led there, for messages
+    QByteArray name;          // of the file in it, never a link
     bool exists = false;
+
+    QByteArray shown() const { return shown_folder + '/' + name; }
 };
 
-// Follows the links at the end of path, each only if its owner may be trusted: the
-// user, root or the owner of the link's folder, the rule the kernel applies to
-// links in shared folders, here in every folder.
-bool find_destination(QByteArray path, destination &found, QString &reason)
+namespace {
+
+#ifdef O_PATH
+constexpr int find_only = O_PATH;
+#else
+constexpr int find_only = O_RDONLY;
+#endif
+
+int open_folder(int at, const char *name)
 {
-    for (int links = 0;; ++links) {
-        struct stat entry {};
-        if (::lstat(path.constData(), &entry) != 0) {
-            if (errno != ENOENT) {
-                reason = system_reason(errno);
-                return false;
+    return retry([&] {
+        return ::openat(at, name, find_only | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+}
+
+QList<QByteArray> parts_of(const QByteArray &path)
+{
+    QList<QByteArray> parts = path.split('/');
+    parts.removeAll(QByteArray());
+    parts.removeAll(QByteArrayLiteral("."));
+    return parts;
+}
+
+// Walks path a name at a time from the folder it starts in, each folder opened by
+// itself relative to the one before. A link is never followed by the system: where
+// one stands, its owner is checked and its text walked in its place.
+bool find_place(const QByteArray &path, save_place::state &place, QString &reason)
+{
+    const auto failed = [&](int error) {
+        reason = system_reason(error);
+        return false;
+    };
+    // A path that ends in a slash, or in nothing but dots, names a folder.
+    if (path.endsWith('/') || path.endsWith("/.") || path.endsWith("/..") || path == "." ||
+        path == "..") {
+        reason = not_a_file_reason(true);
+        return false;
+    }
+    const bool from_top = path.startsWith('/');
+    place.folder.reset(open_folder(AT_FDCWD, from_top ? "/" : "."));
+    place.shown_folder = from_top ? QByteArray() : QByteArrayLiteral(".");
+    if (!place.folder.valid())
+        return failed(errno);
+
+    QList<QByteArray> left = parts_of(path);
+    int links = 0;
+    while (!left.isEmpty()) {
+        const QByteArray name = left.takeFirst();
+        const QByteArray shown = place.shown_folder + '/' + name;
+        const bool last = left.isEmpty();
+        if (!last) {
+            const int next = open_folder(place.folder.get(), name.constData());
+            if (next >= 0) {
+                place.folder.reset(next);
+                place.shown_folder = shown;
+                continue;
             }
-            found = {path, folder_of(path), false};
+            if (errno != ENOTDIR && errno != ELOOP)
+                return failed(errno);
+        }
+        struct stat entry {};
+        if (::fstatat(place.folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (!last || errno != ENOENT)
+                return failed(errno);
+            place.name = name;
+            place.exists = false;
             return true;
         }
         if (!S_ISLNK(entry.st_mode)) {
+            if (!last)
+                return failed(ENOTDIR);
             // A pipe, a device or a socket is no score file: replacing it with one (a
             // typo of /dev/null, say) would do harm, and writing into it would lose
             // the table.
@@ -288,32 +388,54 @@ bool find_destination(QByteArray path, destination &found, QString &reason)
                 reason = not_a_file_reason(S_ISDIR(entry.st_mode));
                 return false;
             }
-            found = {path, folder_of(path), true};
+            if (made_read_only(entry)) {
+                reason = read_only_reason();
+                return false;
+            }
+            place.name = name;
+            place.exists = true;
             return true;
         }
-        if (links == 40) {
-            reason = system_reason(ELOOP);
-            return false;
-        }
-        const QByteArray folder = folder_of(path);
+        if (++links > 40)
+            return failed(ELOOP);
+        // Followed only if its owner may be trusted: the user, root or the owner of
+        // the link's folder, the rule the kernel applies to links in shared folders,
+        // here in every folder.
         struct stat holder {};
-        if (::stat(folder.constData(), &holder) != 0) {
-            reason = system_reason(errno);
-            return false;
-        }
+        if (::fstat(place.folder.get(), &holder) != 0)
+            return failed(errno);
         if (entry.st_uid != ::geteuid() && entry.st_uid != 0 && entry.st_uid != holder.st_uid) {
-            reason = foreign_link_reason(path, entry.st_uid);
+            reason = foreign_link_reason(shown, entry.st_uid);
             return false;
         }
         QByteArray target(qsizetype(std::max<off_t>(entry.st_size, 255)) + 1, '\0');
-        const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
-        if (length < 0 || length == target.size()) {
-            reason = system_reason(length < 0 ? errno : ENAMETOOLONG);
+        const ssize_t length = ::readlinkat(place.folder.get(), name.constData(), target.data(),
+                                            size_t(target.size()));
+        if (length < 0 || length == target.size())
+            return failed(length < 0 ? errno : ENAMETOOLONG);
+        target.truncate(length);
+        if (target.isEmpty())
+            return failed(ENOENT);
+        // A link that ends in a slash leads to a folder, as a last name too.
+        if (last && target.endsWith('/')) {
+            reason = not_a_file_reason(true);
             return false;
         }
-        target.truncate(length);
-        path = target.startsWith('/') ? target : folder + '/' + target;
+        if (target.startsWith('/')) {
+            place.folder.reset(open_folder(AT_FDCWD, "/"));
+            place.shown_folder.clear();
+            if (!place.folder.valid())
+                return failed(errno);
+        }
+        const QList<QByteArray> walked = parts_of(target);
+        if (last && (walked.isEmpty() || walked.last() == "..")) {
+            reason = not_a_file_reason(true);
+            return false;
+        }
+        left = walked + left;
     }
+    reason = not_a_file_reason(true);
+    return false;
 }
 
 // ---- What the old file has that a new one must be given
@@ -468,20 +590,20 @@ replace_outcome write_in_place(int fd, bool readable, const QByteArray &bytes, c
 
 // Why a new file in the folder could not take the old one's place with all it has,
 // as far as can be told before one is made; empty if nothing tells.
-QString in_place_cause(const destination &to, int fd, const struct stat &old)
+QString in_place_cause(const save_place::state &to, int fd, const struct stat &old)
 {
-    if (::faccessat(AT_FDCWD, to.folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (::faccessat(to.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
         return QCoreApplication::translate("file_replace", "You may not write in the folder %1")
-            .arg(shown_path(to.folder));
+            .arg(shown_path(to.shown_folder));
 #if defined(Q_OS_LINUX) && defined(STATX_ATTR_APPEND)
     struct statx holder {};
-    if (::statx(AT_FDCWD, to.folder.constData(), 0, STATX_BASIC_STATS, &holder) == 0 &&
+    if (::statx(to.folder.get(), "", AT_EMPTY_PATH, STATX_BASIC_STATS, &holder) == 0 &&
         (holder.stx_attributes & holder.stx_attributes_mask & STATX_ATTR_APPEND) != 0)
         return QCoreApplication::translate(
                    "file_replace",
                    "The folder %1 is append-only: files may be added to it, but not "
                    "replaced")
-            .arg(shown_path(to.folder));
+            .arg(shown_path(to.shown_folder));
 #endif
 #if defined(Q_OS_LINUX) && defined(STATX_ATTR_MOUNT_ROOT)
     struct statx file {};
@@ -501,12 +623,12 @@ QString in_place_cause(const destination &to, int fd, const struct stat &old)
             .arg(old.st_nlink);
     if (old.st_uid != ::geteuid() && ::geteuid() != 0) {
         struct stat holder {};
-        if (::stat(to.folder.constData(), &holder) == 0 && (holder.st_mode & S_ISVTX) != 0 &&
+        if (::fstat(to.folder.get(), &holder) == 0 && (holder.st_mode & S_ISVTX) != 0 &&
             holder.st_uid != ::geteuid())
             return QCoreApplication::translate(
                        "file_replace", "The file belongs to %1, and in the folder %2 only a file's "
                                        "owner may replace it")
-                .arg(user_name(old.st_uid), shown_path(to.folder));
+                .arg(user_name(old.st_uid), shown_path(to.shown_folder));
         return QCoreApplication::translate(
                    "file_replace", "The file belongs to %1, and a new file would belong to you")
             .arg(user_name(old.st_uid));
@@ -555,7 +677,7 @@ enum class rename_result { done, failed, in_place };
 // Makes the new file beside the old one and renames it over it. in_place when a
 // new file cannot keep what the old one has and the old one can be written in place
 // instead; why then says what could not be kept.
-rename_result replace_by_rename(const destination &to, int old_fd, const struct stat &old,
+rename_result replace_by_rename(const save_place::state &to, int old_fd, const struct stat &old,
                                 bool in_place_possible, const QByteArray &bytes, QString &why,
                                 replace_outcome &outcome, QString &reason)
 {
@@ -564,9 +686,9 @@ rename_result replace_by_rename(const destination &to, int old_fd, const struct 
         outcome = replace_outcome::failed;
         return rename_result::failed;
     };
-    const QByteArray own = own_temporary_name(to.folder, to.path);
-    temporary file;
-    if (!open_temporary(to.folder, own, file))
+    const QByteArray own = own_temporary_name(to.shown());
+    temporary file(to.folder.get());
+    if (!open_temporary(own, file))
         return failed(errno);
     why = make_like(file.fd.get(), old_fd, old);
     // What cannot be kept is let go only where the old file cannot be written in
@@ -577,9 +699,12 @@ rename_result replace_by_rename(const destination &to, int old_fd, const struct 
         return failed(errno);
     // A kill between the naming and the rename would leave the name behind, so
     // nothing else happens between the two: the file is closed only after.
-    if (file.name.isEmpty() && !give_name(file, to.folder, {}, own))
+    if (file.name.isEmpty() && !give_name(file, {}, own))
         return failed(errno);
-    if (retry([&] { return ::rename(file.name.constData(), to.path.constData()); }) != 0) {
+    if (retry([&] {
+            return ::renameat(to.folder.get(), file.name.constData(), to.folder.get(),
+                              to.name.constData());
+        }) != 0) {
         const int error = errno;
         // A rule the checks before could not see (a security module, say).
         if (in_place_possible && (error == EPERM || error == EACCES || error == EBUSY)) {
@@ -594,7 +719,7 @@ rename_result replace_by_rename(const destination &to, int old_fd, const struct 
     // The bytes were flushed before the rename; a close that still fails (a network
     // file system) leaves them in doubt.
     const bool closed = file.fd.close() == 0;
-    outcome = closed && flush_folder(to.folder) ? replace_outcome::replaced
+    outcome = closed && flush_folder(to.folder.get()) ? replace_outcome::replaced
                                                 : replace_outcome::not_flushed;
     if (outcome == replace_outcome::not_flushed)
         reason = system_reason(errno);
@@ -602,19 +727,19 @@ rename_result replace_by_rename(const destination &to, int old_fd, const struct 
 }
 
 // Makes a new file where there is none: complete and flushed before it has its name.
-replace_outcome create_file(const destination &to, const QByteArray &bytes, QString &reason)
+replace_outcome create_file(const save_place::state &to, const QByteArray &bytes, QString &reason)
 {
     const auto failed = [&](int error) {
         reason =
             error == EACCES &&
-                    ::faccessat(AT_FDCWD, to.folder.constData(), W_OK | X_OK, AT_EACCESS) != 0
+                    ::faccessat(to.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0
                 ? QCoreApplication::translate("file_replace", "You may not write in the folder %1.")
-                      .arg(shown_path(to.folder))
+                      .arg(shown_path(to.shown_folder))
                 : system_reason(error);
         return replace_outcome::failed;
     };
-    temporary file;
-    if (!open_temporary(to.folder, own_temporary_name(to.folder, to.path), file))
+    temporary file(to.folder.get());
+    if (!open_temporary(own_temporary_name(to.shown()), file))
         return failed(errno);
     // The mode is a courtesy; a file system without modes (FAT on a memory stick)
     // must not stop the save.
@@ -624,16 +749,19 @@ replace_outcome create_file(const destination &to, const QByteArray &bytes, QStr
     if (file.name.isEmpty()) {
         // Named straight away: a file that appeared meanwhile is not replaced. The
         // bytes are on disk, so the close that follows has nothing left to report.
-        if (!give_name(file, to.folder, to.path))
+        if (!give_name(file, to.name))
             return failed(errno);
         file.name.clear();
     } else {
         if (file.fd.close() != 0 ||
-            retry([&] { return ::rename(file.name.constData(), to.path.constData()); }) != 0)
+            retry([&] {
+                return ::renameat(to.folder.get(), file.name.constData(), to.folder.get(),
+                                  to.name.constData());
+            }) != 0)
             return failed(errno);
         file.name.clear();
     }
-    if (!flush_folder(to.folder)) {
+    if (!flush_folder(to.folder.get())) {
         reason = system_reason(errno);
         return replace_outcome::not_flushed;
     }
@@ -644,27 +772,66 @@ replace_outcome create_file(const destination &to, const QByteArray &bytes, QStr
 
 } // namespace
 
+save_place::save_place() : d(std::make_unique<state>()) {}
+save_place::~save_place() = default;
+save_place::save_place(save_place &&) noexcept = default;
+save_place &save_place::operator=(save_place &&) noexcept = default;
+
 #ifdef Q_OS_UNIX
 
-replace_outcome replace_file(const QString &path, const QByteArray &bytes, QString &reason)
+std::optional<file_stamp> save_place::stamp() const
 {
-    destination to;
-    if (!find_destination(QFile::encodeName(path), to, reason))
-        return replace_outcome::failed;
+    struct stat info {};
+    if (!d->folder.valid() ||
+        ::fstatat(d->folder.get(), d->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return file_stamp{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
+                      std::int64_t(info.st_size),
+                      std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+QString save_place::canonical_path() const
+{
+    // The open folder's own path, as the system knows it now.
+    const QString folder =
+        QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(d->folder.get()));
+    const QString name = QFile::decodeName(d->name);
+    if (folder.isEmpty())
+        return QFileInfo(shown_path(d->shown())).canonicalFilePath();
+    return folder == u'/' ? folder + name : folder + u'/' + name;
+}
+
+std::variant<save_place, QString> find_save_place(const QString &path)
+{
+    save_place place;
+    QString reason;
+    if (!find_place(QFile::encodeName(path), *place.d, reason))
+        return reason;
+    return place;
+}
+
+replace_outcome replace_file(save_place &place, const QByteArray &bytes, QString &reason)
+{
+    const save_place::state &to = *place.d;
+    clear_left_overs(to.folder.get());
     if (!to.exists)
         return create_file(to, bytes, reason);
 
     // Opened for writing: a file kept from being written to is not replaced either,
     // though a rename over it would not ask. O_NONBLOCK keeps a pipe that took its
     // place from holding up the program.
+    const auto open_as = [&](int mode) {
+        return retry([&] {
+            return ::openat(to.folder.get(), to.name.constData(),
+                            mode | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        });
+    };
     bool readable = true;
-    int opened = retry(
-        [&] { return ::open(to.path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+    int opened = open_as(O_RDWR);
     if (opened < 0 && errno == EACCES) {
         readable = false;
-        opened = retry([&] {
-            return ::open(to.path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        });
+        opened = open_as(O_WRONLY);
         if (opened < 0)
             errno = EACCES;
     }
@@ -690,28 +857,38 @@ replace_outcome replace_file(const QString &path, const QByteArray &bytes, QStri
     return write_in_place(fd.get(), readable, bytes, why, reason);
 }
 
-std::optional<QString> reason_to_refuse(const QString &path)
-{
-    destination to;
-    QString reason;
-    if (!find_destination(QFile::encodeName(path), to, reason))
-        return reason;
-    return std::nullopt;
-}
-
 #else
 
-std::optional<QString> reason_to_refuse(const QString &path)
+struct save_place::state {
+    QString path;
+};
+
+std::optional<file_stamp> save_place::stamp() const
+{
+    const QFileInfo info(d->path);
+    if (!info.isFile())
+        return std::nullopt;
+    return file_stamp{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000};
+}
+
+QString save_place::canonical_path() const
+{
+    return QFileInfo(d->path).canonicalFilePath();
+}
+
+std::variant<save_place, QString> find_save_place(const QString &path)
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir())
         return translated("system_calls", not_regular_text);
-    return std::nullopt;
+    save_place place;
+    place.d->path = path;
+    return place;
 }
 
-replace_outcome replace_file(const QString &path, const QByteArray &bytes, QString &reason)
+replace_outcome replace_file(save_place &place, const QByteArray &bytes, QString &reason)
 {
-    const QFileInfo target(path);
+    const QFileInfo target(place.d->path);
     if (target.exists() && !target.isFile() && !target.isDir()) {
         reason = translated("system_calls", not_regular_text);
         return replace_outcome::failed;
@@ -732,5 +909,15 @@ replace_outcome replace_file(const QString &path, const QByteArray &bytes, QStri
 }
 
 #endif
+
+replace_outcome replace_file(const QString &path, const QByteArray &bytes, QString &reason)
+{
+    auto found = find_save_place(path);
+    if (auto *refused = std::get_if<QString>(&found)) {
+        reason = *refused;
+        return replace_outcome::failed;
+    }
+    return replace_file(std::get<save_place>(found), bytes, reason);
+}
 
 } // namespace quillrank

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -237,25 +238,36 @@ QString canonical_path(const QString &path)
     return QFileInfo(literal_path(path)).canonicalFilePath();
 }
 
-// A stamp that could not be taken is one no file has, so the next save asks.
-void remember(known_file *file, const QString &path, const std::optional<file_stamp> &stamp)
+// A path as given, made absolute and cleaned without following links: saving to the
+// path a table was loaded from is saving to that file, whatever stands there now.
+QString given_path(const QString &path)
 {
-    if (file)
-        *file = {canonical_path(path), stamp.value_or(file_stamp{}), {}};
+    return QDir::cleanPath(QDir::current().absoluteFilePath(literal_path(path)));
 }
 
-// What to ask before the file at path is replaced, if anything. Nothing there, or
-// no regular file (which the save then refuses), needs no question. When the file
+// A stamp that could not be taken is one no file has, so the next save asks.
+void remember(known_file *file, const QString &path, const QString &canonical,
+              const std::optional<file_stamp> &stamp)
+{
+    if (file)
+        *file = {canonical, stamp.value_or(file_stamp{}), {}, given_path(path)};
+}
+
+// What to ask before the file at the place is replaced, if anything. Nothing there,
+// or no regular file (which the save then refuses), needs no question. When the file
 // has changed since it was loaded or saved and is not of a score file's length
 // either, only the change is asked about: one Replace answers both, and the change
-// is the likelier reason for the length.
-std::optional<QString> question_before_replacing(const QString &path, const known_file *file)
+// is the likelier reason for the length. The file is the one the save found, so a
+// folder swapped for a link to another folder's file asks too.
+std::optional<QString> question_before_replacing(const QString &path, const save_place &place,
+                                                 const known_file *file)
 {
-    const std::optional<file_stamp> now = stamp_of(path);
+    const std::optional<file_stamp> now = place.stamp();
     if (!now)
         return std::nullopt;
     if (file && !file->canonical_path.isEmpty() && *now != file->stamp &&
-        canonical_path(path) == file->canonical_path)
+        (place.canonical_path() == file->canonical_path ||
+         given_path(path) == file->given_path))
         return changed_since_loaded_question(path);
     if (!is_score_file_length(now->size))
         return not_a_score_file_question(path, now->size);
@@ -288,7 +300,7 @@ bool load_into(score_table &table, const QString &path, game_kind kind, notifier
     score_table loaded = table;
     decode_scores(QByteArrayView(buffer.data(), got), kind, loaded);
     table = loaded;
-    remember(file, path, stamp);
+    remember(file, path, canonical_path(path), stamp);
     if (file)
         file->loaded_bytes = QByteArray(buffer.data(), got);
     notes.show_notice(translated(stuff_texts, data_loaded_text));
@@ -311,21 +323,23 @@ bool save_from(const score_table &table, const QString &path, game_kind kind,
     }
     // A save that would be refused anyway (another user's link, a folder at the
     // path) says so at once, without asking about a file it will not replace.
-    if (const auto refused = reason_to_refuse(literal_path(path))) {
+    auto found = find_save_place(literal_path(path));
+    if (const auto *refused = std::get_if<QString>(&found)) {
         notes.show_warning(not_saved_text(path, *refused));
         return false;
     }
-    if (const auto question = question_before_replacing(path, file);
+    save_place &place = std::get<save_place>(found);
+    if (const auto question = question_before_replacing(path, place, file);
         question && !notes.ask_to_replace(*question))
         return false;
 
     QString reason;
     const replace_outcome outcome =
-        replace_file(literal_path(path), encode_scores(table, kind, parts), reason);
+        replace_file(place, encode_scores(table, kind, parts), reason);
     // What is there now is this save's own file, even when its folder may not be
     // flushed yet: the next save must not take it for someone else's.
     if (outcome != replace_outcome::failed)
-        remember(file, path, stamp_of(path));
+        remember(file, path, place.canonical_path(), place.stamp());
     switch (outcome) {
     case replace_outcome::replaced:
         notes.show_notice(translated(stuff_texts, data_saved_text));

@@ -3,6 +3,7 @@
 // stuff_module: reading and writing score files, and telling whether a path names
 // one. The table they fill and write is score_table.
 
+#include "file_stamp.h"
 #include "notifier.h"
 #include "score_table.h"
 #include "translated.h"
@@ -30,17 +31,6 @@ inline const QString unnameable_path_text = QString::fromUtf8(
 // calls would cut it and so name a different, shorter file.
 bool path_is_nameable(const QString &path);
 
-// One version of a file on disk: the game's writing a new high score, or a copy
-// over the file, changes at least one of these.
-struct file_stamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = -1; // -1: no file was there to stamp
-    std::int64_t modified_ns = 0;
-
-    friend bool operator==(const file_stamp &, const file_stamp &) = default;
-};
-
 // The stamp of the regular file at path, links followed; nothing when no regular
 // file is there.
 std::optional<file_stamp> stamp_of(const QString &path);
@@ -55,6 +45,8 @@ struct known_file {
     // none once it was written. The preview shows from them what the game shows of
     // the file as it is.
     QByteArray loaded_bytes{};
+    // The path as the user gave it, made absolute, links kept.
+    QString given_path{};
 };
 
 // True only for a regular file, or a link to one, at exactly this path: no pattern
