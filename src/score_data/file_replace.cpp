@@ -207,9 +207,8 @@ bool open_temporary(const QByteArray &own, temporary &file)
     int unnamed = -1;
     errno = EOPNOTSUPP;
     if (namable) {
-        unnamed = retry([&] {
-            return ::openat(file.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        });
+        unnamed = retry(
+            [&] { return ::openat(file.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
     }
     if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
         file.fd.reset(unnamed);
@@ -240,8 +239,7 @@ bool give_name(temporary &file, const QByteArray &name, const QByteArray &own = 
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd.get());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray wanted =
-            !name.isEmpty() ? name : (attempt == 0 ? own : temporary_name());
+        const QByteArray wanted = !name.isEmpty() ? name : (attempt == 0 ? own : temporary_name());
         if (::linkat(AT_FDCWD, self.constData(), file.folder, wanted.constData(),
                      AT_SYMLINK_FOLLOW) == 0) {
             file.name = wanted;
@@ -302,9 +300,9 @@ bool made_read_only(const struct stat &file)
 } // namespace
 
 struct save_place::state {
-    descriptor folder;        // found only (O_PATH where there is one)
-    QByteArray shown_folder;  // its path as the links led there, for messages
-    QByteArray name;          // of the file in it, never a link
+    descriptor folder;       // found only (O_PATH where there is one)
+    QByteArray shown_folder; // its path as the links led there, for messages
+    QByteArray name;         // of the file in it, never a link
     bool exists = false;
 
     QByteArray shown() const { return shown_folder + '/' + name; }
@@ -320,9 +318,8 @@ constexpr int find_only = O_RDONLY;
 
 int open_folder(int at, const char *name)
 {
-    return retry([&] {
-        return ::openat(at, name, find_only | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    });
+    return retry(
+        [&] { return ::openat(at, name, find_only | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
 }
 
 QList<QByteArray> parts_of(const QByteArray &path)
@@ -720,7 +717,7 @@ rename_result replace_by_rename(const save_place::state &to, int old_fd, const s
     // file system) leaves them in doubt.
     const bool closed = file.fd.close() == 0;
     outcome = closed && flush_folder(to.folder.get()) ? replace_outcome::replaced
-                                                : replace_outcome::not_flushed;
+                                                      : replace_outcome::not_flushed;
     if (outcome == replace_outcome::not_flushed)
         reason = system_reason(errno);
     return rename_result::done;
@@ -731,8 +728,7 @@ replace_outcome create_file(const save_place::state &to, const QByteArray &bytes
 {
     const auto failed = [&](int error) {
         reason =
-            error == EACCES &&
-                    ::faccessat(to.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0
+            error == EACCES && ::faccessat(to.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0
                 ? QCoreApplication::translate("file_replace", "You may not write in the folder %1.")
                       .arg(shown_path(to.shown_folder))
                 : system_reason(error);
@@ -753,11 +749,10 @@ replace_outcome create_file(const save_place::state &to, const QByteArray &bytes
             return failed(errno);
         file.name.clear();
     } else {
-        if (file.fd.close() != 0 ||
-            retry([&] {
-                return ::renameat(to.folder.get(), file.name.constData(), to.folder.get(),
-                                  to.name.constData());
-            }) != 0)
+        if (file.fd.close() != 0 || retry([&] {
+                                        return ::renameat(to.folder.get(), file.name.constData(),
+                                                          to.folder.get(), to.name.constData());
+                                    }) != 0)
             return failed(errno);
         file.name.clear();
     }

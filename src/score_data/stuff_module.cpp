@@ -266,8 +266,7 @@ std::optional<QString> question_before_replacing(const QString &path, const save
     if (!now)
         return std::nullopt;
     if (file && !file->canonical_path.isEmpty() && *now != file->stamp &&
-        (place.canonical_path() == file->canonical_path ||
-         given_path(path) == file->given_path))
+        (place.canonical_path() == file->canonical_path || given_path(path) == file->given_path))
         return changed_since_loaded_question(path);
     if (!is_score_file_length(now->size))
         return not_a_score_file_question(path, now->size);
@@ -334,8 +333,7 @@ bool save_from(const score_table &table, const QString &path, game_kind kind,
         return false;
 
     QString reason;
-    const replace_outcome outcome =
-        replace_file(place, encode_scores(table, kind, parts), reason);
+    const replace_outcome outcome = replace_file(place, encode_scores(table, kind, parts), reason);
     // What is there now is this save's own file, even when its folder may not be
     // flushed yet: the next save must not take it for someone else's.
     if (outcome != replace_outcome::failed)

@@ -343,6 +343,12 @@ private slots:
     void save_in_an_append_only_folder_data();
     void save_in_an_append_only_folder();
     void next_save_clears_what_a_killed_save_left();
+    void save_clears_every_left_over_data();
+    void save_clears_every_left_over();
+    void save_stays_in_the_folder_it_found_data();
+    void save_stays_in_the_folder_it_found();
+    void save_follows_no_folder_link_of_another_data();
+    void save_follows_no_folder_link_of_another();
     void save_says_why_it_cannot_data();
     void save_says_why_it_cannot();
 };
@@ -916,13 +922,21 @@ void test_file_replace::save_says_why_it_cannot_data()
 {
     QTest::addColumn<qsizetype>("old_size"); // -1: no file there
     QTest::addColumn<QString>("reason");     // %1: the folder
+    QTest::addColumn<mode_t>("mode");
     QTest::newRow("a new file in a folder of root's")
-        << qsizetype(-1) << u"You may not write in the folder %1."_s;
+        << qsizetype(-1) << u"You may not write in the folder %1."_s << mode_t(0644);
     QTest::newRow("a large file, only writable in place")
         << qsizetype(2 * 1024 * 1024)
         << u"You may not write in the folder %1, so it could only be written in place, which "
            "Quillrank does only for a file of up to 1 MiB; this one holds 2097152 bytes. Nothing "
-           "was written."_s;
+           "was written."_s
+        << mode_t(0644);
+    // The system would say only "Permission denied".
+    QTest::newRow("a file of one's own made read-only")
+        << qsizetype(204)
+        << u"The file is read-only: its permissions do not let you change it. Nothing was "
+           "written."_s
+        << mode_t(0444);
 }
 
 // Where the system's reason would point at the file, the warning names the cause.
@@ -930,6 +944,7 @@ void test_file_replace::save_says_why_it_cannot()
 {
     QFETCH(qsizetype, old_size);
     QFETCH(QString, reason);
+    QFETCH(mode_t, mode);
     const passwd *nobody = ::getpwnam("nobody");
     if (::geteuid() != 0 || !nobody)
         QSKIP("only root can make a folder of root's with a file of another user's in it");
@@ -939,7 +954,7 @@ void test_file_replace::save_says_why_it_cannot()
     const QString path = dir.filePath(u"SCORES.CK2"_s);
     if (old_size >= 0) {
         QVERIFY(write_file(path, QByteArray(old_size, 'x')));
-        QVERIFY(set_owner(path, nobody->pw_uid, nobody->pw_gid, 0644));
+        QVERIFY(set_owner(path, nobody->pw_uid, nobody->pw_gid, mode));
     }
     const auto expected = snapshot(dir.path());
     part_states parts{};
@@ -952,6 +967,7 @@ void test_file_replace::save_says_why_it_cannot()
     QCOMPARE(report->warnings, QStringList{u"The file could not be saved:\n%1\n\n%2"_s.arg(
                                    path, reason.arg(dir.path()))});
     QCOMPARE(snapshot(dir.path()), expected);
+    QCOMPARE(facts_of(path).mode, old_size < 0 ? mode_t(0) : mode);
 }
 
 namespace {
@@ -1029,6 +1045,247 @@ void test_file_replace::next_save_clears_what_a_killed_save_left()
     QCOMPARE(hidden_entries(dir.path()), QStringList());
     QCOMPARE(read_file(path), encode_scores(table, game_kind::k1, parts));
     QCOMPARE(notes.warnings, QStringList());
+}
+
+enum class left_over { file, second_name, other_owner, folder, link };
+
+void test_file_replace::save_clears_every_left_over_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<left_over>("what");
+    QTest::addColumn<int>("age_s");
+    QTest::addColumn<bool>("new_file"); // the save makes its file, else replaces it
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("another save's, old")
+        << u".quillrank-AbCd1234"_s << left_over::file << 120 << false << true;
+    QTest::newRow("another save's, old, saving a new file")
+        << u".quillrank-00000000"_s << left_over::file << 61 << true << true;
+    QTest::newRow("fresh: a save may still be using it")
+        << u".quillrank-AbCd1234"_s << left_over::file << 10 << false << false;
+    QTest::newRow("seven letters")
+        << u".quillrank-AbCd123"_s << left_over::file << 120 << false << false;
+    QTest::newRow("nine letters") << u".quillrank-AbCd12345"_s << left_over::file << 120 << false
+                                  << false;
+    QTest::newRow("not a letter") << u".quillrank-AbCd-234"_s << left_over::file << 120 << false
+                                  << false;
+    QTest::newRow("a file of another name too")
+        << u".quillrank-AbCd1234"_s << left_over::second_name << 120 << false << false;
+    QTest::newRow("another user's")
+        << u".quillrank-AbCd1234"_s << left_over::other_owner << 120 << false << false;
+    QTest::newRow("a folder") << u".quillrank-AbCd1234"_s << left_over::folder << 120 << false
+                              << false;
+    QTest::newRow("a link") << u".quillrank-AbCd1234"_s << left_over::link << 120 << false << false;
+}
+
+// Killed saves of any file in the folder, with names of chance, each leave a
+// complete copy of a table: any save in that folder clears what is plainly such a
+// leftover of the user's, once no save can still be using it.
+void test_file_replace::save_clears_every_left_over()
+{
+    QFETCH(QString, name);
+    QFETCH(left_over, what);
+    QFETCH(int, age_s);
+    QFETCH(bool, new_file);
+    QFETCH(bool, cleared);
+    if (what == left_over::other_owner && ::geteuid() != 0)
+        QSKIP("only root can make a file of another user's here");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"SCORES.CK2"_s);
+    part_states parts{};
+    const score_table table = random_table(53, parts);
+    if (!new_file)
+        QVERIFY(write_file(path, encode_scores(random_table(54, parts), game_kind::k2, parts)));
+    const QString left = dir.filePath(name);
+    const QByteArray native = QFile::encodeName(left);
+    switch (what) {
+    case left_over::folder:
+        QVERIFY(QDir(dir.path()).mkdir(name));
+        break;
+    case left_over::link:
+        QCOMPARE(::symlink("SCORES.CK2", native.constData()), 0);
+        break;
+    default:
+        QVERIFY(write_file(left, encode_scores(table, game_kind::k2, parts)));
+    }
+    const QString other_name = dir.filePath(u"kept.ck2"_s);
+    if (what == left_over::second_name)
+        QCOMPARE(::link(native.constData(), QFile::encodeName(other_name).constData()), 0);
+    if (what == left_over::other_owner)
+        QCOMPARE(::lchown(native.constData(), other_user, other_user), 0);
+    make_old(left, age_s);
+
+    recording_notifier notes;
+    QVERIFY2(save_scores(table, path, game_kind::k2, parts, notes),
+             qPrintable(notes.warnings.join(u'\n')));
+    QCOMPARE(read_file(path), encode_scores(table, game_kind::k2, parts));
+    struct stat entry {};
+    QCOMPARE(::lstat(native.constData(), &entry) == 0, !cleared);
+    QStringList expected{u"SCORES.CK2"_s};
+    if (!cleared)
+        expected << name;
+    if (what == left_over::second_name)
+        expected << u"kept.ck2"_s;
+    expected.sort();
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name),
+             expected);
+}
+
+namespace {
+
+// Asks as the notifier given does, and does something else first: the moment a
+// save waits for the user is a moment in which anything may change on the disk.
+struct meddling_notifier : notifier {
+    notifier &inner;
+    std::function<void()> meddle;
+    meddling_notifier(notifier &inner, std::function<void()> meddle)
+        : inner(inner), meddle(std::move(meddle))
+    {
+    }
+    void show_notice(const QString &text) override { inner.show_notice(text); }
+    void show_warning(const QString &text) override { inner.show_warning(text); }
+    bool ask_to_replace(const QString &text) override
+    {
+        meddle();
+        return inner.ask_to_replace(text);
+    }
+};
+
+} // namespace
+
+enum class kept_by { new_unnamed_file, new_named_file, writing_in_place };
+
+void test_file_replace::save_stays_in_the_folder_it_found_data()
+{
+    QTest::addColumn<kept_by>("how");
+    QTest::newRow("an unnamed new file") << kept_by::new_unnamed_file;
+    QTest::newRow("a new file named from the start") << kept_by::new_named_file;
+    QTest::newRow("the file written in place") << kept_by::writing_in_place;
+}
+
+// The folder a save found is the folder it writes in: swapped for a link to another
+// folder while the save waits for the user's answer, it still gets the new file, and
+// nothing lands in, or is left in, the folder the link leads to.
+void test_file_replace::save_stays_in_the_folder_it_found()
+{
+    QFETCH(kept_by, how);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir top(dir.path());
+    QVERIFY(top.mkdir(u"keen"_s) && top.mkdir(u"elsewhere"_s));
+    // Not of a score file's length, so the save asks before replacing it.
+    QVERIFY(write_file(top.filePath(u"keen/SCORES.CK1"_s), "too short"));
+    if (how == kept_by::writing_in_place)
+        QCOMPARE(::link(QFile::encodeName(top.filePath(u"keen/SCORES.CK1"_s)).constData(),
+                        QFile::encodeName(top.filePath(u"keen/backup"_s)).constData()),
+                 0);
+    part_states parts{};
+    QVERIFY(write_file(top.filePath(u"elsewhere/SCORES.CK1"_s),
+                       encode_scores(random_table(61, parts), game_kind::k1, parts)));
+    const auto elsewhere = snapshot(top.filePath(u"elsewhere"_s));
+
+    const score_table table = random_table(62, parts);
+    const QString path = top.filePath(u"keen/SCORES.CK1"_s);
+    child_setup setup;
+    setup.no_unnamed_files = how == kept_by::new_named_file;
+#if !defined(__x86_64__)
+    if (setup.no_unnamed_files)
+        QSKIP("the filter of opens is written for x86-64");
+#endif
+    const auto report = in_child(setup, [&](notifier &notes) {
+        meddling_notifier swapping(notes, [&] {
+            if (!QDir(dir.path()).rename(u"keen"_s, u"keen-moved"_s) ||
+                ::symlink("elsewhere", QFile::encodeName(top.filePath(u"keen"_s)).constData()) != 0)
+                ::_exit(7);
+        });
+        return save_scores(table, path, game_kind::k1, parts, swapping);
+    });
+    QVERIFY(report);
+    QVERIFY2(report->saved, qPrintable(report->warnings.join(u'\n')));
+    QCOMPARE(report->notices, QStringList{data_saved_text});
+    QCOMPARE(link_text(top.filePath(u"keen"_s)), u"elsewhere"_s);
+    QCOMPARE(snapshot(top.filePath(u"elsewhere"_s)), elsewhere);
+    auto moved = snapshot(top.filePath(u"keen-moved"_s));
+    const QStringList names = how == kept_by::writing_in_place
+                                  ? QStringList{u"SCORES.CK1"_s, u"backup"_s}
+                                  : QStringList{u"SCORES.CK1"_s};
+    QCOMPARE(moved.keys(), names);
+    QCOMPARE(moved[u"SCORES.CK1"_s], encode_scores(table, game_kind::k1, parts));
+}
+
+void test_file_replace::save_follows_no_folder_link_of_another_data()
+{
+    QTest::addColumn<bool>("link_of_the_folder_owner");
+    QTest::newRow("another member's link in a shared folder") << false;
+    QTest::newRow("the shared folder's owner's link") << true;
+}
+
+// In a folder that a group shares (setgid, not sticky), another member can swap the
+// saver's game folder for a link to a folder of the saver's own. The save does not
+// follow that member's link; the link of the shared folder's owner it does follow,
+// and asks before it replaces a file other than the one it loaded.
+void test_file_replace::save_follows_no_folder_link_of_another()
+{
+    QFETCH(bool, link_of_the_folder_owner);
+    const passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("only root can make the folders and links of other users here, as \"nobody\"");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(set_owner(dir.path(), 0, 0, 0755));
+    const QDir top(dir.path());
+    QVERIFY(top.mkpath(u"shared/keen"_s) && top.mkdir(u"private"_s));
+    QVERIFY(set_owner(top.filePath(u"shared"_s), link_of_the_folder_owner ? other_user : 0,
+                      shared_group, 02775));
+    QVERIFY(set_owner(top.filePath(u"shared/keen"_s), nobody->pw_uid, shared_group, 02775));
+    QVERIFY(set_owner(top.filePath(u"private"_s), nobody->pw_uid, nobody->pw_gid, 0700));
+    part_states parts{};
+    for (const QString &name : {u"shared/keen/SCORES.CK1"_s, u"private/SCORES.CK1"_s}) {
+        QVERIFY(write_file(top.filePath(name),
+                           encode_scores(random_table(name.size(), parts), game_kind::k1, parts)));
+        QVERIFY(set_owner(top.filePath(name), nobody->pw_uid, nobody->pw_gid, 0644));
+    }
+    const QString path = top.filePath(u"shared/keen/SCORES.CK1"_s);
+    score_table table;
+    known_file loaded;
+    recording_notifier load_notes;
+    QVERIFY(load_scores(table, path, game_kind::k1, load_notes, loaded));
+
+    // The other member's swap: the saver's folder aside, a link in its place.
+    QVERIFY(QDir(dir.path()).rename(u"shared/keen"_s, u"shared/keen-aside"_s));
+    const QByteArray link = QFile::encodeName(top.filePath(u"shared/keen"_s));
+    QCOMPARE(::symlink("../private", link.constData()), 0);
+    QCOMPARE(::lchown(link.constData(), other_user, shared_group), 0);
+    const auto expected = snapshot(dir.path());
+
+    table.scores[0] = 999;
+    child_setup setup = as_nobody();
+    setup.groups = {shared_group};
+    const auto report = in_child(setup, [&](notifier &notes) {
+        auto &answers = static_cast<recording_notifier &>(notes);
+        answers.replace = false;
+        const bool saved = save_scores(table, path, game_kind::k1, parts, notes, loaded);
+        if (!answers.questions.isEmpty())
+            notes.show_warning(u"asked: "_s + answers.questions.join(u'\n'));
+        return saved;
+    });
+    QVERIFY(report);
+    QVERIFY(!report->saved);
+    QCOMPARE(report->notices, QStringList());
+    if (link_of_the_folder_owner)
+        QCOMPARE(report->warnings, QStringList{u"asked: "_s + changed_since_loaded_question(path)});
+    else
+        QCOMPARE(report->warnings,
+                 QStringList{u"The file could not be saved:\n%1\n\nThe link %2 belongs to the user "
+                             "%3. Quillrank follows a link only when it belongs to you, to the "
+                             "owner of its folder or to root, since another user's link could lead "
+                             "to any of your files. Nothing was written."_s
+                                 .arg(path, QFile::decodeName(link))
+                                 .arg(other_user)});
+    QCOMPARE(snapshot(dir.path()), expected);
 }
 
 QTEST_GUILESS_MAIN(test_file_replace)
