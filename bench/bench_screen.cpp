@@ -3,11 +3,16 @@
 //   bytes and the picture drawn from graphics decoded before, against a plain loop
 //   that makes the same picture directly, copying the same background and part
 //   tiles, pictures and glyph cells out of the same graphics into a QImage;
-// - decode: reading and decoding the real episode 1 game folder, against a bare
-//   open, read and close of its three files.
+// - decode: decoding the real episode 1 game files' bytes, against a plain decoder
+//   written here, whose graphics are compared equal to the program's first: the
+//   same header fields, the LZW codes read from a bit buffer, the run-length words
+//   and the four planes turned into pixels, with none of the program's checks;
+// - load: finding, reading and decoding the folder, against a bare listing of the
+//   folder for the three names in any letter case, a bare open, read and close of
+//   each and the plain decoder.
 // The real folder is read from the shared folder beside the project (or the folder
 // QUILLRANK_GAMES names); without it the redraw runs on made-up graphics of the same
-// sizes and the decode is skipped, which it says.
+// sizes and the decode and load are skipped, which it says.
 //
 // After the runs it prints each pair as a ratio, and each time against its goal: a
 // redraw well under one frame (2 ms), a decode under 20 ms.
@@ -28,7 +33,10 @@
 #include <cstring>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quillrank;
@@ -77,6 +85,7 @@ struct bench_screen {
     QByteArray bytes;
     part_states parts{};
     std::array<QByteArray, 3> native_paths;
+    std::array<QByteArray, 3> files; // their bytes
 
     bench_screen()
     {
@@ -85,8 +94,8 @@ struct bench_screen {
         if (real) {
             graphics = std::get<game_graphics>(std::move(loaded));
         } else {
-            std::printf("the real episode 1 files are not in %s (%s): the redraw runs on "
-                        "made-up graphics and the decode is skipped\n",
+            std::printf("THE REAL EPISODE 1 FILES ARE NOT IN %s (%s): the redraw runs on "
+                        "made-up graphics, and the decode and load are not measured\n",
                         qPrintable(folder), qPrintable(std::get<QString>(loaded)));
             graphics = made_up_graphics();
         }
@@ -98,9 +107,17 @@ struct bench_screen {
         }
         bytes = encode_scores(table, game_kind::k1, parts);
         const auto paths = find_game_files(folder, game_kind::k1);
-        if (const auto *found = std::get_if<game_file_paths>(&paths))
+        if (const auto *found = std::get_if<game_file_paths>(&paths)) {
             native_paths = {QFile::encodeName(found->egahead), QFile::encodeName(found->egalatch),
                             QFile::encodeName(found->level90)};
+            const std::array<const QString *, 3> names = {&found->egahead, &found->egalatch,
+                                                          &found->level90};
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                QFile file(*names[i]);
+                if (file.open(QIODevice::ReadOnly))
+                    files[i] = file.readAll();
+            }
+        }
     }
 };
 
@@ -198,28 +215,202 @@ void redraw(benchmark::State &state)
     }
 }
 
-void bare_read(benchmark::State &state)
+// ---- The plain decoder
+
+std::uint32_t le(const std::uint8_t *at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | at[i];
+    return value;
+}
+
+// Plane-byte block to colour indices, eight pixels a byte of each plane.
+void plain_planes(const std::uint8_t *latch, std::size_t plane, std::size_t at, std::size_t bytes,
+                  std::uint8_t *out)
+{
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const std::uint8_t b0 = latch[at + i], b1 = latch[plane + at + i],
+                           b2 = latch[2 * plane + at + i], b3 = latch[3 * plane + at + i];
+        for (int bit = 7; bit >= 0; --bit)
+            *out++ = std::uint8_t((b0 >> bit & 1) | (b1 >> bit & 1) << 1 | (b2 >> bit & 1) << 2 |
+                                  (b3 >> bit & 1) << 3);
+    }
+}
+
+// The release 1.31 files of episode 1 decoded the plain way, trusting them.
+game_graphics plain_decode(const QByteArray &head_bytes, const QByteArray &latch_bytes,
+                           const QByteArray &level_bytes)
+{
+    const auto *head = reinterpret_cast<const std::uint8_t *>(head_bytes.constData());
+    const std::size_t plane = le(head, 4);
+    const std::size_t font_at = le(head + 18, 4), tiles_at = le(head + 30, 4),
+                      pictures_at = le(head + 36, 4);
+    const int tile_count = int(le(head + 28, 2)), picture_count = int(le(head + 34, 2));
+
+    // LZW: codes of 9 bits and up, most significant bit first; 256 marks an error,
+    // 257 the end, 258 on are the strings defined as the codes come.
+    const auto *codes = reinterpret_cast<const std::uint8_t *>(latch_bytes.constData());
+    const std::size_t size = le(codes, 4);
+    const int largest = int(le(codes + 4, 2));
+    std::vector<std::uint8_t> latch(size);
+    std::vector<std::uint16_t> prefix(1u << largest);
+    std::vector<std::uint8_t> suffix(1u << largest), stack(1u << largest);
+    std::size_t written = 0, read = 6;
+    std::uint32_t bits = 0;
+    int held = 0, width = 9;
+    unsigned next = 258, previous = 0;
+    std::uint8_t first = 0;
+    bool started = false;
+    while (written < size) {
+        while (held < width && read < std::size_t(latch_bytes.size())) {
+            bits = bits << 8 | codes[read++];
+            held += 8;
+        }
+        if (held < width)
+            break;
+        held -= width;
+        const unsigned code = bits >> held & ((1u << width) - 1);
+        if (code == 257)
+            break;
+        unsigned c = code;
+        std::size_t depth = 0;
+        if (started && code >= next) { // the string being defined
+            stack[depth++] = first;
+            c = previous;
+        }
+        while (c >= 256) {
+            stack[depth++] = suffix[c];
+            c = prefix[c];
+        }
+        stack[depth++] = std::uint8_t(c);
+        first = std::uint8_t(c);
+        while (depth > 0)
+            latch[written++] = stack[--depth];
+        if (started && next < (1u << largest) - 1) {
+            prefix[next] = std::uint16_t(previous);
+            suffix[next] = first;
+            if (++next == (1u << width) - 1 && width < largest)
+                ++width;
+        }
+        previous = code;
+        started = true;
+    }
+
+    // The map: words, 0xFEFE followed by a count and a word for a run.
+    const auto *level = reinterpret_cast<const std::uint8_t *>(level_bytes.constData());
+    std::vector<std::uint16_t> map(le(level, 4) / 2);
+    for (std::size_t at = 4, out = 0; out < map.size();) {
+        const auto word = std::uint16_t(le(level + at, 2));
+        at += 2;
+        if (word == 0xFEFE) {
+            const std::size_t count = le(level + at, 2);
+            const auto value = std::uint16_t(le(level + at + 2, 2));
+            at += 4;
+            std::fill_n(map.begin() + std::ptrdiff_t(out), count, value);
+            out += count;
+        } else {
+            map[out++] = word;
+        }
+    }
+
+    game_graphics graphics;
+    graphics.kind = game_kind::k1;
+    const std::size_t map_width = map[0];
+    for (int ty = 0; ty < background_rows; ++ty)
+        for (int tx = 0; tx < background_columns; ++tx)
+            graphics.background[std::size_t(ty * background_columns + tx)] =
+                map[16 + std::size_t(background_first_row + ty) * map_width +
+                    std::size_t(background_first_column + tx)];
+    graphics.font.resize(256 * 64);
+    plain_planes(latch.data(), plane, font_at, 256 * 8, graphics.font.data());
+    graphics.tile_count = tile_count;
+    graphics.tiles.resize(std::size_t(tile_count) * 256);
+    plain_planes(latch.data(), plane, tiles_at, std::size_t(tile_count) * 32,
+                 graphics.tiles.data());
+    for (int i = 0; i < picture_count; ++i) {
+        const std::uint8_t *entry = head + 48 + 16 * i;
+        const QString name =
+            QString::fromLatin1(reinterpret_cast<const char *>(entry + 8), 8).section(u'\0', 0, 0);
+        if (name != highscores_picture && name != name_picture && name != score_picture &&
+            name != parts_picture)
+            continue;
+        if (graphics.pictures.contains(name))
+            continue;
+        const int width_bytes = int(le(entry, 2)), height = int(le(entry + 2, 2));
+        ega_picture picture{8 * width_bytes, height, {}};
+        picture.pixels.resize(std::size_t(8 * width_bytes * height));
+        plain_planes(latch.data(), plane, pictures_at + le(entry + 4, 4),
+                     std::size_t(width_bytes * height), picture.pixels.data());
+        graphics.pictures[name] = std::move(picture);
+    }
+    return graphics;
+}
+
+void plain_decoding(benchmark::State &state)
 {
     if (!shared->real) {
         state.SkipWithError("no game folder");
         return;
     }
-    QByteArray buffer(max_game_file_size + 1, '\0');
     for (auto _ : state) {
-        qsizetype total = 0;
-        for (const QByteArray &path : shared->native_paths) {
-            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-            const ssize_t got = ::read(fd, buffer.data(), std::size_t(buffer.size()));
-            ::close(fd);
-            total += got;
-            if (got <= 0)
-                state.SkipWithError("read failed");
-        }
-        benchmark::DoNotOptimize(total);
+        game_graphics graphics = plain_decode(shared->files[0], shared->files[1], shared->files[2]);
+        benchmark::DoNotOptimize(graphics);
     }
 }
 
-void decode(benchmark::State &state)
+void decoding(benchmark::State &state)
+{
+    if (!shared->real) {
+        state.SkipWithError("no game folder");
+        return;
+    }
+    for (auto _ : state) {
+        auto graphics =
+            decode_game_files(shared->files[0], shared->files[1], shared->files[2], game_kind::k1);
+        if (!std::holds_alternative<game_graphics>(graphics))
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(graphics);
+    }
+}
+
+void plain_load(benchmark::State &state)
+{
+    if (!shared->real) {
+        state.SkipWithError("no game folder");
+        return;
+    }
+    std::array<QByteArray, 3> buffers;
+    const QByteArray folder = QFile::encodeName(shared->folder);
+    constexpr std::array<const char *, 3> names = {"EGAHEAD.CK1", "EGALATCH.CK1", "LEVEL90.CK1"};
+    for (auto _ : state) {
+        // The folder listed for the names in any letter case, as the program must.
+        std::array<QByteArray, 3> paths;
+        DIR *listing = ::opendir(folder.constData());
+        while (const dirent *entry = listing ? ::readdir(listing) : nullptr) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (paths[i].isEmpty() && ::strcasecmp(entry->d_name, names[i]) == 0)
+                    paths[i] = folder + '/' + entry->d_name;
+            }
+        }
+        if (listing)
+            ::closedir(listing);
+        for (std::size_t i = 0; i < buffers.size(); ++i) {
+            const int fd = ::open(paths[i].constData(), O_RDONLY | O_CLOEXEC);
+            struct stat opened {};
+            ::fstat(fd, &opened);
+            buffers[i] = QByteArray(qsizetype(opened.st_size), Qt::Uninitialized);
+            const ssize_t got = ::read(fd, buffers[i].data(), std::size_t(buffers[i].size()));
+            ::close(fd);
+            if (got <= 0)
+                state.SkipWithError("read failed");
+        }
+        game_graphics graphics = plain_decode(buffers[0], buffers[1], buffers[2]);
+        benchmark::DoNotOptimize(graphics);
+    }
+}
+
+void load(benchmark::State &state)
 {
     if (!shared->real) {
         state.SkipWithError("no game folder");
@@ -235,8 +426,10 @@ void decode(benchmark::State &state)
 
 BENCHMARK(plain_redraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(redraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(bare_read)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(decode)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(plain_decoding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(decoding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plain_load)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(load)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void print_pair(const bench::time_reporter &reporter, const char *label,
                 const std::string &measured, const std::string &floor, double goal_us)
@@ -264,12 +457,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the plain loop's picture is not the program's\n");
         return 1;
     }
+    // Nor may the plain decoder do less than the program's.
+    if (screen.real &&
+        plain_decode(screen.files[0], screen.files[1], screen.files[2]) != screen.graphics) {
+        std::fprintf(stderr, "the plain decoder's graphics are not the program's\n");
+        return 1;
+    }
 
     bench::time_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     print_pair(reporter, "redraw after a keystroke", "redraw", "plain_redraw", 2000);
-    print_pair(reporter, "decoding the game folder", "decode", "bare_read", 20000);
+    print_pair(reporter, "decoding the game files", "decoding", "plain_decoding", 20000);
+    print_pair(reporter, "loading the game folder", "load", "plain_load", 20000);
     benchmark::Shutdown();
     shared = nullptr;
     return 0;

@@ -71,29 +71,21 @@ QString unknown_release(const QString &file)
         .arg(file);
 }
 
-// The colour index of one pixel of the latch: bit k from plane k. `at` is the byte
-// in each plane, `bit` the pixel's place in it from the left.
-std::uint8_t latch_pixel(const QByteArray &latch, qsizetype plane_size, qsizetype at, int bit)
+// Width-bytes × height pixels of the latch from `at`, row by row, into `out`: the
+// colour index of a pixel takes bit k from plane k, eight pixels from each byte of
+// the planes. The caller has checked that the block lies inside each plane.
+void latch_pixels(const QByteArray &latch, qsizetype plane_size, qsizetype at, int width_bytes,
+                  int height, std::uint8_t *out)
 {
-    std::uint8_t index = 0;
-    for (int plane = 0; plane < 4; ++plane) {
-        const auto byte = std::uint8_t(latch[plane * plane_size + at]);
-        index |= std::uint8_t(((byte >> (7 - bit)) & 1) << plane);
+    const auto *planes = reinterpret_cast<const std::uint8_t *>(latch.constData()) + at;
+    const qsizetype count = qsizetype(width_bytes) * height;
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::uint8_t p0 = planes[i], p1 = planes[plane_size + i],
+                           p2 = planes[2 * plane_size + i], p3 = planes[3 * plane_size + i];
+        for (int bit = 7; bit >= 0; --bit)
+            *out++ = std::uint8_t((p0 >> bit & 1) | (p1 >> bit & 1) << 1 | (p2 >> bit & 1) << 2 |
+                                  (p3 >> bit & 1) << 3);
     }
-    return index;
-}
-
-// Width-bytes × height pixels of the latch from `at`, row by row.
-std::vector<std::uint8_t> latch_pixels(const QByteArray &latch, qsizetype plane_size, qsizetype at,
-                                       int width_bytes, int height)
-{
-    std::vector<std::uint8_t> pixels;
-    pixels.reserve(std::size_t(width_bytes) * 8 * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width_bytes * 8; ++x)
-            pixels.push_back(latch_pixel(latch, plane_size, at + y * width_bytes + x / 8, x % 8));
-    }
-    return pixels;
 }
 
 struct picture_entry {
@@ -146,11 +138,17 @@ std::variant<QByteArray, QString> read_game_file(const QString &path, const QStr
         ::close(fd);
         return too_large;
     }
-    // One byte more than allowed tells a file that grew meanwhile.
-    bytes.resize(max_game_file_size + 1);
+    // Room for what it holds and one byte more, to tell a file that grew meanwhile:
+    // then the room grows, up to one byte more than allowed.
+    bytes.resize(qsizetype(opened.st_size) + 1);
     qsizetype done = 0;
     int error = 0;
-    while (done < bytes.size()) {
+    for (;;) {
+        if (done == bytes.size()) {
+            if (bytes.size() > max_game_file_size)
+                break;
+            bytes.resize(std::min(2 * bytes.size(), max_game_file_size + 1));
+        }
         const ssize_t got = retry(
             [&] { return ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done)); });
         if (got < 0)
@@ -233,18 +231,25 @@ std::variant<QByteArray, QString> unpack_lzw(QByteArrayView codes, qsizetype siz
     }
 
     QByteArray out(size, Qt::Uninitialized);
+    char *const unpacked = out.data();
     qsizetype written = 0;
-    const qsizetype total_bits = codes.size() * 8;
-    qsizetype bit = 0;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(codes.data());
+    qsizetype read = 0;
+    // The codes' bits, the first one highest: at most 7 bits more than a code.
+    std::uint32_t pending = 0;
+    int pending_bits = 0;
     int width = first_lzw_width;
     unsigned next = lzw_first_free;
     std::optional<unsigned> previous;
-    while (bit + width <= total_bits) {
-        unsigned code = 0;
-        for (int i = 0; i < width; ++i, ++bit) {
-            const auto byte = std::uint8_t(codes[bit / 8]);
-            code = code << 1 | ((byte >> (7 - bit % 8)) & 1u);
+    for (;;) {
+        while (pending_bits < width && read < codes.size()) {
+            pending = pending << 8 | bytes[read++];
+            pending_bits += 8;
         }
+        if (pending_bits < width)
+            break;
+        pending_bits -= width;
+        const unsigned code = (pending >> pending_bits) & ((1u << width) - 1);
         if (code == lzw_end_code)
             break;
         if (code == lzw_error_code)
@@ -271,7 +276,7 @@ std::variant<QByteArray, QString> unpack_lzw(QByteArrayView codes, qsizetype siz
         // Each entry's prefix is an earlier code, so this walk ends.
         qsizetype at = written + length[code];
         for (unsigned c = code;; c = prefix[c]) {
-            out[--at] = char(last[c]);
+            unpacked[--at] = char(last[c]);
             if (c < 256)
                 break;
         }
@@ -287,16 +292,17 @@ std::variant<QByteArray, QString> unpack_runs(QByteArrayView words, qsizetype si
                                               const QString &file)
 {
     size = std::max<qsizetype>(size, 0);
-    QByteArray out;
-    out.reserve(size);
+    QByteArray out(size, Qt::Uninitialized);
+    char *const unpacked = out.data();
+    qsizetype written = 0;
     qsizetype at = 0;
-    const auto append = [&out](std::uint16_t word, qsizetype count) {
+    const auto append = [&](std::uint16_t word, qsizetype count) {
         for (qsizetype i = 0; i < count; ++i) {
-            out.append(char(word & 0xFF));
-            out.append(char(word >> 8));
+            unpacked[written++] = char(word & 0xFF);
+            unpacked[written++] = char(word >> 8);
         }
     };
-    while (out.size() < size) {
+    while (written < size) {
         if (at + 2 > words.size())
             return ends_early(file);
         const std::uint16_t word = u16(words, at);
@@ -310,7 +316,7 @@ std::variant<QByteArray, QString> unpack_runs(QByteArrayView words, qsizetype si
             value = u16(words, at + 2);
             at += 4;
         }
-        if (2 * count > size - out.size())
+        if (2 * count > size - written)
             return damaged(file, QCoreApplication::translate("game_files",
                                                              "a run goes past the size it gives"));
         append(value, count);
@@ -471,22 +477,19 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
             graphics.background[std::size_t(ty * background_columns + tx)] = tile;
         }
     }
-    graphics.font.reserve(font_characters * 64);
-    for (int c = 0; c < font_characters; ++c) {
-        const auto glyph = latch_pixels(latch, plane_size, font_at + c * font_bytes, 1, 8);
-        graphics.font.insert(graphics.font.end(), glyph.begin(), glyph.end());
-    }
+    // The font's characters and the tiles lie one after another in the planes, each
+    // row by row, so each block is unpacked in one pass.
+    graphics.font.resize(font_characters * 64);
+    latch_pixels(latch, plane_size, font_at, 1, font_characters * 8, graphics.font.data());
     graphics.tile_count = tile_count;
-    graphics.tiles.reserve(std::size_t(tile_count) * 256);
-    for (int t = 0; t < tile_count; ++t) {
-        const auto tile = latch_pixels(latch, plane_size, tiles_at + t * tile_bytes, 2, 16);
-        graphics.tiles.insert(graphics.tiles.end(), tile.begin(), tile.end());
-    }
+    graphics.tiles.resize(std::size_t(tile_count) * 256);
+    latch_pixels(latch, plane_size, tiles_at, 2, tile_count * 16, graphics.tiles.data());
     for (const auto &[name, entry] : entries) {
-        graphics.pictures[name] = {entry.width_bytes * 8, entry.height,
-                                   latch_pixels(latch, plane_size,
-                                                qsizetype(pictures_at) + entry.offset,
-                                                entry.width_bytes, entry.height)};
+        ega_picture &picture = graphics.pictures[name];
+        picture = {entry.width_bytes * 8, entry.height, {}};
+        picture.pixels.resize(std::size_t(entry.width_bytes) * 8 * std::size_t(entry.height));
+        latch_pixels(latch, plane_size, qsizetype(pictures_at) + entry.offset, entry.width_bytes,
+                     entry.height, picture.pixels.data());
     }
     return graphics;
 }
