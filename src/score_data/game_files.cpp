@@ -232,7 +232,7 @@ constexpr int max_link_hops = 40;
 
 // The games' data files all end in the episode's .CKn, and the game itself is an
 // .EXE: names the game's folder keeps for the game.
-bool is_game_s_name(const QString &name)
+bool is_a_game_file_name(const QString &name)
 {
     const QString suffix = QFileInfo(name).suffix();
     for (const char *own : {"CK1", "CK2", "CK3", "EXE"}) {
@@ -335,7 +335,7 @@ std::optional<QString> refused_picture_place(const QString &out, const QString &
     QFileInfo landing(target);
     for (int hops = 0; landing.isSymLink() && hops < max_link_hops; ++hops)
         landing = QFileInfo(landing.symLinkTarget());
-    if (is_game_s_name(landing.fileName()) &&
+    if (is_a_game_file_name(landing.fileName()) &&
         same_entry(landing.absolutePath(), literal_path(folder)))
         return QCoreApplication::translate("game_files",
                                            "In the game's folder, the names ending in .CK1, .CK2, "

@@ -384,9 +384,9 @@ std::optional<QString> load_as_another_user(const QString &folder, game_kind kin
 
 void test_game_files::folders_the_user_may_not_list_data()
 {
-    QTest::addColumn<int>("mode");       // of the game's folder
+    QTest::addColumn<int>("mode");       // of the game's folder, or of the one around it
     QTest::addColumn<bool>("exact");     // the files under the game's own spelling
-    QTest::addColumn<bool>("behind");    // the folder inside one of that mode instead
+    QTest::addColumn<bool>("behind");    // the mode is the folder around it
     QTest::addColumn<QString>("reason"); // empty: the files are read
     const QString unreadable =
         QStringLiteral("The folder FOLDER cannot be read: ") + system_reason(EACCES);
