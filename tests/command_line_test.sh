@@ -160,6 +160,10 @@ cannot "quillrank: EGALATCH.CK1 is missing from $work/lower" \
 mkfifo "$work/lower/EGALATCH.CK1"
 cannot "quillrank: EGALATCH.CK1 cannot be read: This is not a regular file." \
     --screen-png "$picture" --game-folder "$work/lower" "$scores"
+rm "$work/lower/EGALATCH.CK1"
+mkdir "$work/lower/EGALATCH.CK1"
+cannot "quillrank: EGALATCH.CK1 in $work/lower is a folder, not a file" \
+    --screen-png "$picture" --game-folder "$work/lower" "$scores"
 # The picture's own place: a folder, a missing folder, or the score file itself.
 cannot "quillrank: cannot write $work: Is a directory" --screen-png "$work" --game-folder "$real" "$scores"
 cannot "quillrank: cannot write $work/none/screen.png: No such file or directory" \
@@ -179,5 +183,35 @@ cp "$scores" "$work/copy.CK1"
 cannot "quillrank: cannot write $work/copy.CK1: This is the score file itself." \
     --screen-png "$work/copy.CK1" --game-folder "$real" "$work/copy.CK1"
 cmp -s "$scores" "$work/copy.CK1" || fail "--screen-png wrote over the score file"
+
+# Nor under any other path to it or to the game's files (a hard link, "./", a link),
+# nor over a name the game keeps in its folder, there yet or not.
+game=$work/game
+mkdir "$game"
+cp "$real/EGAHEAD.CK1" "$real/EGALATCH.CK1" "$real/LEVEL90.CK1" "$game/"
+cp "$scores" "$game/SCORES.CK1"
+ln "$game/SCORES.CK1" "$game/table.png"
+ln "$game/EGALATCH.CK1" "$work/latch.png"
+ln -s "$game/SCORES.CK1" "$work/link.png"
+itself="This is the score file itself."
+drawn_from="This is the game's file EGALATCH.CK1, which the picture is drawn from."
+games_own="In the game's folder, the names ending in .CK1, .CK2, .CK3 or .EXE are the game's own files."
+cannot "quillrank: cannot write $game/table.png: $itself" \
+    --screen-png "$game/table.png" "$game/SCORES.CK1"
+cannot "quillrank: cannot write $work/link.png: $itself" \
+    --screen-png "$work/link.png" "$game/SCORES.CK1"
+cannot "quillrank: cannot write $work/latch.png: $drawn_from" \
+    --screen-png "$work/latch.png" "$game/SCORES.CK1"
+pushd "$game" >/dev/null
+cannot "quillrank: cannot write ./SCORES.CK1: $itself" --screen-png ./SCORES.CK1 SCORES.CK1
+cannot "quillrank: cannot write EGALATCH.CK1: $drawn_from" --screen-png EGALATCH.CK1 SCORES.CK1
+cannot "quillrank: cannot write SAVED1.CK1: $games_own" --screen-png SAVED1.CK1 SCORES.CK1
+popd >/dev/null
+[[ ! -e "$game/SAVED1.CK1" ]] || fail "--screen-png made SAVED1.CK1 in the game's folder"
+cmp -s "$scores" "$game/SCORES.CK1" || fail "--screen-png wrote over the score file"
+for name in EGAHEAD EGALATCH LEVEL90; do
+    cmp -s "$real/$name.CK1" "$game/$name.CK1" || fail "--screen-png wrote over $name.CK1"
+done
+[[ -z "$(find "$game" -name '.*')" ]] || fail "--screen-png left files in the game's folder"
 
 echo "PASS: --help, --version, usage errors and --screen-png need no display; Qt's options pass; --screen-png draws the game's picture"

@@ -289,6 +289,26 @@
         <source>%1 shows tile %2, but %3 lists only %4 tiles</source>
         <translation>%1 zeigt Kachel %2, aber %3 führt nur %4 Kacheln auf</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be read: %2</source>
+        <translation>Der Ordner %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2 is a folder, not a file</source>
+        <translation>%1 in %2 ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>This is the score file itself.</source>
+        <translation>Das ist die Highscore-Datei selbst.</translation>
+    </message>
+    <message>
+        <source>This is the game&apos;s file %1, which the picture is drawn from.</source>
+        <translation>Das ist die Datei %1 des Spiels, aus der das Bild gezeichnet wird.</translation>
+    </message>
+    <message>
+        <source>In the game&apos;s folder, the names ending in .CK1, .CK2, .CK3 or .EXE are the game&apos;s own files.</source>
+        <translation>Im Ordner des Spiels gehören die Namen, die auf .CK1, .CK2, .CK3 oder .EXE enden, den eigenen Dateien des Spiels.</translation>
+    </message>
 </context>
 <context>
     <name>message_box</name>
@@ -591,10 +611,6 @@
 </context>
 <context>
     <name>screen_png</name>
-    <message>
-        <source>This is the score file itself.</source>
-        <translation>Das ist die Highscore-Datei selbst.</translation>
-    </message>
     <message>
         <source>cannot read %1: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>

@@ -283,7 +283,12 @@ bool preview_form::save_picture_to(const QString &path)
         notes.show_warning(translated(stuff_texts, unnameable_path_text));
         return false;
     }
-    if (const auto reason = write_png(picture_, path)) {
+    // The picture never takes the place of what it is drawn from, nor of the game's
+    // own files.
+    std::optional<QString> reason = refused_picture_place(path, cells_.score_path, folder_, kind_);
+    if (!reason)
+        reason = write_png(picture_, path);
+    if (reason) {
         notes.show_warning(tr("The picture could not be saved:\n%1\n\n%2").arg(path, *reason));
         return false;
     }
@@ -399,7 +404,7 @@ void preview_form::on_folder_loaded(const folder_load *load,
         return;
     load_.reset();
     if (const auto *reason = std::get_if<QString>(&result)) {
-        show_reason(*reason + u'.');
+        show_reason(as_sentence(*reason));
         return;
     }
     graphics_ = std::get<shared_graphics>(result);

@@ -176,6 +176,70 @@ std::variant<QByteArray, QString> read_game_file(const QString &path, const QStr
     return bytes;
 }
 
+// Qt takes a path that starts with ':' for one of its built-in resources; the user
+// means the file of that name in the working folder.
+QString literal_path(const QString &path)
+{
+    return path.startsWith(u':') ? QStringLiteral("./") + path : path;
+}
+
+// The error that keeps the folder's entries from being listed, or 0. QDir lists an
+// unreadable folder as empty and says no more.
+int listing_error(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    // O_NONBLOCK: a pipe at the path must not hold the reader up.
+    const QByteArray native = QFile::encodeName(literal_path(folder));
+    const int fd = retry([&] {
+        return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    });
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+#else
+    const QFileInfo info(literal_path(folder));
+    return !info.exists() ? ENOENT : !info.isDir() ? ENOTDIR : info.isReadable() ? 0 : EACCES;
+#endif
+}
+
+QString folder_unreadable(const QString &folder, int error)
+{
+    return QCoreApplication::translate("game_files", "The folder %1 cannot be read: %2")
+        .arg(folder, system_reason(error));
+}
+
+// True when both paths lead to the same file or folder, links followed: the same
+// device and inode however each is spelled, a hard link among them.
+bool same_entry(const QString &first, const QString &second)
+{
+#ifdef Q_OS_UNIX
+    struct stat one {};
+    struct stat other {};
+    return ::stat(QFile::encodeName(first).constData(), &one) == 0 &&
+           ::stat(QFile::encodeName(second).constData(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+#else
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
+#endif
+}
+
+// As many links as the system follows in a path.
+constexpr int max_link_hops = 40;
+
+// The games' data files all end in the episode's .CKn, and the game itself is an
+// .EXE: names the game's folder keeps for the game.
+bool is_a_game_file_name(const QString &name)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    for (const char *own : {"CK1", "CK2", "CK3", "EXE"}) {
+        if (suffix.compare(QLatin1StringView(own), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString game_file_name(game_file file, game_kind kind)
@@ -188,31 +252,93 @@ QString game_file_name(game_file file, game_kind kind)
 
 std::variant<game_file_paths, QString> find_game_files(const QString &folder, game_kind kind)
 {
-    if (!QFileInfo(folder).isDir())
-        return QCoreApplication::translate("game_files", "%1 is not a folder").arg(folder);
+    const int unlisted = listing_error(folder);
+    if (!QFileInfo(folder).isDir()) {
+        // A folder hidden behind one the user may not enter is there, but unreadable.
+        if (unlisted == 0 || unlisted == ENOENT || unlisted == ENOTDIR)
+            return QCoreApplication::translate("game_files", "%1 is not a folder").arg(folder);
+        return folder_unreadable(folder, unlisted);
+    }
     const QDir dir(folder);
     // QDir::System: links that lead nowhere and special files count as there, so that
-    // reading them says what is wrong instead of "missing".
-    const QStringList entries =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // reading them says what is wrong instead of "missing"; folders, so that one under
+    // a file's name is called a folder.
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const auto is_folder = [&dir](const QString &entry) {
+        return QFileInfo(dir.filePath(entry)).isDir();
+    };
     std::array<QString, 3> paths;
     for (const game_file file : {game_file::egahead, game_file::egalatch, game_file::level90}) {
         const QString wanted = game_file_name(file, kind);
+        // The exact name before another spelling; a file before a folder.
         QString found;
-        for (const QString &entry : entries) {
-            if (entry == wanted) {
-                found = entry;
-                break;
+        bool folder_found = false;
+        for (const bool exact : {true, false}) {
+            for (const QString &entry : entries) {
+                if (exact ? entry != wanted : entry.compare(wanted, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (!is_folder(entry)) {
+                    found = entry;
+                    break;
+                }
+                folder_found = true;
             }
-            if (found.isEmpty() && entry.compare(wanted, Qt::CaseInsensitive) == 0)
-                found = entry;
+            if (!found.isEmpty())
+                break;
         }
-        if (found.isEmpty())
+        // A folder that cannot be listed may still open its files by their exact names
+        // (one the user may enter but not read).
+        if (found.isEmpty() && !folder_found) {
+            const QFileInfo exact(dir.filePath(wanted));
+            if (exact.isDir())
+                folder_found = true;
+            else if (exact.exists() || exact.isSymLink())
+                found = wanted;
+        }
+        if (found.isEmpty()) {
+            if (folder_found)
+                return QCoreApplication::translate("game_files", "%1 in %2 is a folder, not a file")
+                    .arg(wanted, folder);
+            if (unlisted != 0)
+                return folder_unreadable(folder, unlisted);
             return QCoreApplication::translate("game_files", "%1 is missing from %2")
                 .arg(wanted, folder);
+        }
         paths[std::size_t(file)] = dir.filePath(found);
     }
     return game_file_paths{paths[0], paths[1], paths[2]};
+}
+
+std::optional<QString> refused_picture_place(const QString &out, const QString &score_path,
+                                             const QString &folder, game_kind kind)
+{
+    const QString target = literal_path(out);
+    if (!score_path.isEmpty() && same_entry(target, literal_path(score_path)))
+        return QCoreApplication::translate("game_files", "This is the score file itself.");
+    const auto found = find_game_files(folder, kind);
+    if (const auto *paths = std::get_if<game_file_paths>(&found)) {
+        const std::array<const QString *, 3> path_of = {&paths->egahead, &paths->egalatch,
+                                                        &paths->level90};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (same_entry(target, literal_path(*path_of[i])))
+                return QCoreApplication::translate(
+                           "game_files", "This is the game's file %1, which the picture is drawn "
+                                         "from.")
+                    .arg(game_file_name(game_file(i), kind));
+        }
+    }
+    // Where the picture would land, through every link on the way: a new file there
+    // is as much the game's as an old one (a saved game not made yet).
+    QFileInfo landing(target);
+    for (int hops = 0; landing.isSymLink() && hops < max_link_hops; ++hops)
+        landing = QFileInfo(landing.symLinkTarget());
+    if (is_a_game_file_name(landing.fileName()) &&
+        same_entry(landing.absolutePath(), literal_path(folder)))
+        return QCoreApplication::translate("game_files",
+                                           "In the game's folder, the names ending in .CK1, .CK2, "
+                                           ".CK3 or .EXE are the game's own files.");
+    return std::nullopt;
 }
 
 std::variant<QByteArray, QString> unpack_lzw(QByteArrayView codes, qsizetype size,

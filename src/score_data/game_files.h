@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -98,14 +99,17 @@ enum class game_file { egahead, egalatch, level90 };
 QString game_file_name(game_file file, game_kind kind);
 
 // Where a folder's three files are, names matched without regard to letter case
-// (an exact match first, else the first in name order).
+// (an exact match first, else the first in name order; a file before a folder).
 struct game_file_paths {
     QString egahead;
     QString egalatch;
     QString level90;
 };
 
-// The three paths, or why there are none: "EGALATCH.CK1 is missing from FOLDER".
+// The three paths, or why there are none: "EGALATCH.CK1 is missing from FOLDER",
+// "EGALATCH.CK1 in FOLDER is a folder, not a file", or, for a folder that cannot be
+// listed, "The folder FOLDER cannot be read: REASON". A folder the user may enter but
+// not list still gives its files under their exact names.
 // Every reason here and below is a phrase without a final stop, naming the file.
 std::variant<game_file_paths, QString> find_game_files(const QString &folder, game_kind kind);
 
@@ -126,6 +130,16 @@ std::variant<game_graphics, QString> load_game_folder(const QString &folder, gam
 // kept, so that a folder mended meanwhile is read again.
 using shared_graphics = std::shared_ptr<const game_graphics>;
 std::variant<shared_graphics, QString> cached_game_folder(const QString &folder, game_kind kind);
+
+// Why a picture of the screen may not be written at `out`, or nothing: it never takes
+// the place of what it is drawn from, the score file at score_path (may be empty) and
+// the game's files found in folder, told by device and inode, so that another path
+// to one of them (a hard link, a link, "./") is refused as well; nor of a file the
+// game keeps in its folder, where names ending in .CK1, .CK2, .CK3 or .EXE are the
+// game's, whether such a file is there yet or not. The reason is a whole sentence.
+// Asks the disk, as the write it comes before does.
+std::optional<QString> refused_picture_place(const QString &out, const QString &score_path,
+                                             const QString &folder, game_kind kind);
 
 // The decoders' parts, for the tests and the fuzz target.
 

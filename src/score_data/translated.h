@@ -13,4 +13,16 @@ inline QString translated(const char *context, const QString &source)
     return QCoreApplication::translate(context, source.toUtf8().constData());
 }
 
+// A reason ended as a sentence, with one stop: some reasons (the program's own "This
+// is not a regular file.") are whole sentences already, most (the system's own
+// words, "EGAHEAD.CK1 ends early") are not.
+inline QString as_sentence(const QString &reason)
+{
+    for (const QChar end : {u'.', u'!', u'?', u'…'}) {
+        if (reason.endsWith(end))
+            return reason;
+    }
+    return reason.isEmpty() ? reason : reason + u'.';
+}
+
 } // namespace quillrank

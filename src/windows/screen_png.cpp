@@ -27,17 +27,15 @@ screen_png_run failed(const QString &what)
 }
 
 // Why the picture cannot go to `out`, if it cannot: a folder, pipe or device there
-// is no picture's place, and the score file itself is not to be written over.
-std::optional<QString> refused_out(const QString &out, const QString &file)
+// is no picture's place, and neither is the score file, the game's files nor any
+// name the game keeps in its folder.
+std::optional<QString> refused_out(const QString &out, const QString &file,
+                                   const QString &game_folder, game_kind kind)
 {
     const QFileInfo target(out);
-    if (!target.exists())
-        return std::nullopt;
-    if (!target.isFile())
+    if (target.exists() && !target.isFile())
         return not_a_file_reason(target.isDir());
-    if (target.canonicalFilePath() == QFileInfo(file).canonicalFilePath())
-        return QCoreApplication::translate("screen_png", "This is the score file itself.");
-    return std::nullopt;
+    return refused_picture_place(out, file, game_folder, kind);
 }
 
 } // namespace
@@ -58,7 +56,7 @@ screen_png_run write_screen_png(const QString &file, const QString &out,
         return failed(*reason);
 
     const QString out_path = literal_path(out);
-    if (const auto refused = refused_out(out_path, score_path))
+    if (const auto refused = refused_out(out_path, score_path, folder, kind))
         return failed(
             QCoreApplication::translate("screen_png", "cannot write %1: %2").arg(out, *refused));
     const screen_model model = make_screen_model(std::get<QByteArray>(bytes), kind);

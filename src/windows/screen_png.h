@@ -20,7 +20,8 @@ struct screen_png_run {
 // Draws the screen of the score file at `file` (its episode told by its name, which
 // the command line has checked) from the game's files in `game_folder`, or else in
 // the file's folder, into the PNG at `out`. The PNG is the same, byte for byte, for
-// the same files. On failure nothing is written and any file at `out` stays as it was.
+// the same files. On failure nothing is written and any file at `out` stays as it was;
+// `out` may not be what the picture is drawn from (refused_picture_place).
 screen_png_run write_screen_png(const QString &file, const QString &out,
                                 const std::optional<QString> &game_folder);
 

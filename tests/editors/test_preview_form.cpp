@@ -26,6 +26,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace quillrank;
 using namespace quillrank::testing;
 using namespace Qt::Literals::StringLiterals;
@@ -121,6 +124,8 @@ private slots:
     void game_folder_is_found_beside_the_score_file();
     void a_folder_missing_a_file_says_which_data();
     void a_folder_missing_a_file_says_which();
+    void a_reason_ends_with_one_stop_data();
+    void a_reason_ends_with_one_stop();
     void a_chosen_folder_holds_for_the_run();
     void choose_folder_opens_qt_s_folder_dialog();
     void real_episode_1_screen_is_the_game_s();
@@ -128,6 +133,8 @@ private slots:
     void save_picture_writes_the_picture_as_png();
     void save_picture_failure_warns_with_path_and_reason();
     void failed_picture_save_keeps_the_old_file();
+    void save_picture_never_replaces_what_it_is_drawn_from_data();
+    void save_picture_never_replaces_what_it_is_drawn_from();
 
     void preview_stands_beside_and_grows_with_the_screen_data();
     void preview_stands_beside_and_grows_with_the_screen();
@@ -462,6 +469,38 @@ void test_preview_form::a_folder_missing_a_file_says_which()
              draw_high_scores(decoded(game), make_screen_model(zero_file(kind), kind)));
 }
 
+void test_preview_form::a_reason_ends_with_one_stop_data()
+{
+    QTest::addColumn<QString>("in_place"); // what stands in EGALATCH.CK1's place
+    QTest::addColumn<QString>("shown");    // FOLDER stands for the folder's path
+    // The program's own reason is a sentence already; the folder's is not.
+    QTest::newRow("a pipe") << u"pipe"_s
+                            << u"EGALATCH.CK1 cannot be read: This is not a regular file."_s;
+    QTest::newRow("a folder") << u"folder"_s
+                              << u"EGALATCH.CK1 in FOLDER is a folder, not a file."_s;
+}
+
+void test_preview_form::a_reason_ends_with_one_stop()
+{
+    QFETCH(QString, in_place);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QVERIFY(write_game_files(dir.path(), game_of(game_kind::k1),
+                             {game_file::egahead, game_file::level90}));
+    const QString latch = dir.filePath(u"EGALATCH.CK1"_s);
+    if (in_place == u"pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(latch).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(latch));
+    gui_fixture f;
+    f.table = zero_table();
+    editor_driver editor(f, game_kind::k1);
+    editor.file_path()->setText(dir.filePath(u"SCORES.CK1"_s));
+    preview_form *preview = editor.preview();
+    QVERIFY(read_done(preview));
+    QCOMPARE(text_of(preview, "reason_label"), shown.replace(u"FOLDER"_s, dir.path()));
+}
+
 // A folder shown through the folder box holds for the run: another editor's preview
 // uses it over its path box's folder. A path no folder can have is refused.
 void test_preview_form::a_chosen_folder_holds_for_the_run()
@@ -625,6 +664,60 @@ void test_preview_form::failed_picture_save_keeps_the_old_file()
     // With room again, the same save replaces it.
     QVERIFY(preview->save_picture_to(path));
     QCOMPARE(QImage(path).size(), QSize(320, 200));
+}
+
+void test_preview_form::save_picture_never_replaces_what_it_is_drawn_from_data()
+{
+    QTest::addColumn<QString>("out"); // GAME and OTHER stand for the two folders
+    QTest::addColumn<QString>("reason");
+    const QString itself = u"This is the score file itself."_s;
+    QTest::newRow("the score file") << u"GAME/SCORES.CK1"_s << itself;
+    QTest::newRow("a hard link to the score file") << u"OTHER/table.png"_s << itself;
+    QTest::newRow("the game's EGALATCH")
+        << u"GAME/EGALATCH.CK1"_s
+        << u"This is the game's file EGALATCH.CK1, which the picture is drawn from."_s;
+    QTest::newRow("a saved game not made yet")
+        << u"GAME/SAVED1.CK1"_s
+        << u"In the game's folder, the names ending in .CK1, .CK2, .CK3 or .EXE are the game's "
+           u"own files."_s;
+}
+
+// Save picture keeps to the rule --screen-png keeps: a warning names the path and
+// why, and the file there stays as it was, or is not made.
+void test_preview_form::save_picture_never_replaces_what_it_is_drawn_from()
+{
+    QFETCH(QString, out);
+    QFETCH(QString, reason);
+    const game_folder games(game_kind::k1);
+    QTemporaryDir other;
+    const QString score = games.path() + u"/SCORES.CK1"_s;
+    QVERIFY(write_file(score, zero_file(game_kind::k1)));
+    QCOMPARE(::link(QFile::encodeName(score).constData(),
+                    QFile::encodeName(other.filePath(u"table.png"_s)).constData()),
+             0);
+    gui_fixture f;
+    f.table = zero_table();
+    editor_driver editor(f, game_kind::k1);
+    editor.file_path()->setText(score);
+    preview_form *preview = editor.preview();
+    QVERIFY(read_done(preview));
+    QVERIFY(!preview->picture().isNull());
+
+    const QString path = out.replace(u"GAME"_s, games.path()).replace(u"OTHER"_s, other.path());
+    const QByteArray before = QFileInfo::exists(path) ? read_file(path) : QByteArray();
+    QVERIFY(!preview->save_picture_to(path));
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown.front().kind, message_kind::warning);
+    QCOMPARE(f.messages.texts().front(),
+             u"The picture could not be saved:\n%1\n\n%2"_s.arg(path, reason));
+    if (before.isNull())
+        QVERIFY(!QFileInfo::exists(path));
+    else
+        QCOMPARE(read_file(path), before);
+    QCOMPARE(read_file(score), zero_file(game_kind::k1));
+    QCOMPARE(read_file(games.path() + u"/EGALATCH.CK1"_s), games.game.latch);
+    QCOMPARE(QDir(games.path()).entryList(QDir::Hidden | QDir::Files).filter(u"quillrank"_s),
+             QStringList());
 }
 
 void test_preview_form::preview_stands_beside_and_grows_with_the_screen_data()

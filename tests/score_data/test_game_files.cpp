@@ -1,6 +1,8 @@
 // The games' own files: finding them in a folder in any letter case, decoding them
 // (an uncompressed latch, or one packed with literal codes only), the reasons a
-// broken file or an unreadable folder gives, and a folder decoded once.
+// broken file or an unreadable folder gives (a folder the user may not list among
+// them, as another user when the tests run as root), a folder decoded once, and the
+// places a picture of the screen may not take.
 //
 // The real episode 1 files are read from QUILLRANK_GAMES_DIR; episodes 2 and 3, and
 // every broken file, are small game files made here.
@@ -17,11 +19,17 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quillrank;
 using namespace quillrank::testing;
+using namespace Qt::Literals::StringLiterals;
 
 class test_game_files : public QObject {
     Q_OBJECT
@@ -35,7 +43,11 @@ private slots:
     void broken_files_give_their_reason();
     void folders_that_cannot_be_read_data();
     void folders_that_cannot_be_read();
+    void folders_the_user_may_not_list_data();
+    void folders_the_user_may_not_list();
     void folders_are_decoded_once();
+    void pictures_never_replace_what_they_are_drawn_from_data();
+    void pictures_never_replace_what_they_are_drawn_from();
 };
 
 void test_game_files::real_folder_is_found_in_any_letter_case()
@@ -264,8 +276,13 @@ void test_game_files::folders_that_cannot_be_read_data()
     QTest::addColumn<QString>("reason"); // FOLDER stands for the folder's path
     QTest::newRow("missing file") << QStringLiteral("remove LEVEL90.CK3")
                                   << QStringLiteral("LEVEL90.CK3 is missing from FOLDER");
-    QTest::newRow("folder in its place") << QStringLiteral("folder EGALATCH.CK3")
-                                         << QStringLiteral("EGALATCH.CK3 is missing from FOLDER");
+    QTest::newRow("folder in its place")
+        << QStringLiteral("folder EGALATCH.CK3")
+        << QStringLiteral("EGALATCH.CK3 in FOLDER is a folder, not a file");
+    QTest::newRow("folder in its place, spelt otherwise")
+        << QStringLiteral("folder egalatch.ck3")
+        << QStringLiteral("EGALATCH.CK3 in FOLDER is a folder, not a file");
+    QTest::newRow("folder beside it") << QStringLiteral("beside EgaLatch.Ck3") << QString();
     QTest::newRow("pipe in its place") << QStringLiteral("pipe egalatch.ck3")
                                        << QStringLiteral("EGALATCH.CK3 cannot be read: This is "
                                                          "not a regular file.");
@@ -311,12 +328,120 @@ void test_game_files::folders_that_cannot_be_read()
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.resize(max_game_file_size + 1));
+    } else if (verb == u"beside") {
+        QVERIFY(QDir(dir.path()).mkdir(name));
     } else if (verb == u"no") {
         folder = dir.filePath(QStringLiteral("LEVEL90.CK3"));
     }
     const auto result = load_game_folder(folder, game_kind::k3);
+    if (reason.isEmpty()) {
+        QVERIFY2(std::holds_alternative<game_graphics>(result), qPrintable(reason_of(result)));
+        return;
+    }
     QVERIFY(std::holds_alternative<QString>(result));
     QCOMPARE(std::get<QString>(result), QString(reason).replace(QStringLiteral("FOLDER"), folder));
+}
+
+namespace {
+
+// What load_game_folder says in a child process, as the user "nobody" when the tests
+// run as root (root lists and enters every folder, whatever its mode): the reason,
+// an empty text when the files were read, or nothing if the child failed.
+std::optional<QString> load_as_another_user(const QString &folder, game_kind kind)
+{
+    const passwd *nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        ::close(channel[0]);
+        if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                       ::setuid(nobody->pw_uid) != 0))
+            ::_exit(3);
+        const QByteArray said = reason_of(load_game_folder(folder, kind)).toUtf8();
+        const bool sent =
+            ::write(channel[1], said.constData(), size_t(said.size())) == ssize_t(said.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(channel[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        qWarning("the child ended with status %d", status);
+        return std::nullopt;
+    }
+    return QString::fromUtf8(said);
+}
+
+} // namespace
+
+void test_game_files::folders_the_user_may_not_list_data()
+{
+    QTest::addColumn<int>("mode");       // of the game's folder, or of the one around it
+    QTest::addColumn<bool>("exact");     // the files under the game's own spelling
+    QTest::addColumn<bool>("behind");    // the mode is the folder around it
+    QTest::addColumn<QString>("reason"); // empty: the files are read
+    const QString unreadable =
+        QStringLiteral("The folder FOLDER cannot be read: ") + system_reason(EACCES);
+    QTest::newRow("entered, not listed: the exact names") << 0311 << true << false << QString();
+    QTest::newRow("entered only: the exact names") << 0111 << true << false << QString();
+    QTest::newRow("entered, not listed: names spelt otherwise")
+        << 0311 << false << false << unreadable;
+    QTest::newRow("neither entered nor listed") << 0 << true << false << unreadable;
+    QTest::newRow("behind a folder not entered") << 0600 << true << true << unreadable;
+    QTest::newRow("listed, not entered")
+        << 0444 << true << false
+        << QStringLiteral("EGAHEAD.CK1 cannot be read: ") + system_reason(EACCES);
+}
+
+// A folder the user may not list is neither empty nor missing its files: its files
+// are read where their exact names open them, and otherwise the folder is named as
+// unreadable, with the system's reason.
+void test_game_files::folders_the_user_may_not_list()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, exact);
+    QFETCH(bool, behind);
+    QFETCH(QString, reason);
+    if (::geteuid() == 0 && !::getpwnam("nobody"))
+        QSKIP("running as root, which lists every folder, and there is no user \"nobody\" "
+              "to read as");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The other user must reach the folder the test makes.
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString outer = dir.filePath(QStringLiteral("outer"));
+    const QString folder = behind ? outer + QStringLiteral("/keen1") : outer;
+    QVERIFY(QDir().mkpath(folder));
+    const made_game game = game_of(game_kind::k1);
+    QVERIFY(write_game_files(folder, game));
+    if (!exact) {
+        for (const game_file file : {game_file::egahead, game_file::egalatch, game_file::level90}) {
+            const QString name = game_file_name(file, game_kind::k1);
+            QVERIFY(
+                QFile::rename(QDir(folder).filePath(name), QDir(folder).filePath(name.toLower())));
+        }
+    }
+    for (const QString &file : QDir(folder).entryList(QDir::Files))
+        QCOMPARE(::chmod(QFile::encodeName(QDir(folder).filePath(file)).constData(), 0644), 0);
+    for (const QString &path : {folder, outer})
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    const QByteArray locked = QFile::encodeName(behind ? outer : folder);
+    QCOMPARE(::chmod(locked.constData(), mode_t(mode)), 0);
+    const std::optional<QString> said = load_as_another_user(folder, game_kind::k1);
+    QCOMPARE(::chmod(locked.constData(), 0755), 0);
+    QVERIFY(said);
+    QCOMPARE(*said, QString(reason).replace(QStringLiteral("FOLDER"), folder));
+    // As the user who may list it, the same folder is read.
+    if (!reason.isEmpty() && exact)
+        QVERIFY(std::holds_alternative<game_graphics>(load_game_folder(folder, game_kind::k1)));
 }
 
 void test_game_files::folders_are_decoded_once()
@@ -341,6 +466,85 @@ void test_game_files::folders_are_decoded_once()
     QCOMPARE(std::get<shared_graphics>(again).get(), std::get<shared_graphics>(first).get());
     // Another episode is another key.
     QVERIFY(std::holds_alternative<QString>(cached_game_folder(dir.path(), game_kind::k3)));
+}
+
+void test_game_files::pictures_never_replace_what_they_are_drawn_from_data()
+{
+    // Paths under a folder holding game/ (the game's files and SCORES.CK1) and
+    // other/; a link is made as "link -> target", a hard link as "hard == target".
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("made");    // what the test makes first, if anything
+    QTest::addColumn<bool>("with_score"); // else no score file is named
+    QTest::addColumn<QString>("reason");  // empty: the picture may go there
+    const QString score = QStringLiteral("This is the score file itself.");
+    const QString latch =
+        QStringLiteral("This is the game's file EGALATCH.CK1, which the picture is drawn from.");
+    const QString games_own = QStringLiteral("In the game's folder, the names ending in .CK1, "
+                                             ".CK2, .CK3 or .EXE are the game's own files.");
+    QTest::newRow("the score file") << u"game/SCORES.CK1"_s << QString() << true << score;
+    QTest::newRow("the score file through ./")
+        << u"./game/SCORES.CK1"_s << QString() << true << score;
+    QTest::newRow("a link to the score file")
+        << u"other/table.png"_s << u"other/table.png -> game/SCORES.CK1"_s << true << score;
+    QTest::newRow("a hard link to the score file")
+        << u"other/table.png"_s << u"other/table.png == game/SCORES.CK1"_s << true << score;
+    QTest::newRow("the game's EGALATCH") << u"game/EGALATCH.CK1"_s << QString() << true << latch;
+    QTest::newRow("a hard link to the game's EGALATCH")
+        << u"other/latch.png"_s << u"other/latch.png == game/EGALATCH.CK1"_s << true << latch;
+    QTest::newRow("the score file, none named")
+        << u"game/SCORES.CK1"_s << QString() << false << games_own;
+    QTest::newRow("a game file's name spelt otherwise")
+        << u"game/egalatch.ck1"_s << QString() << true << games_own;
+    QTest::newRow("a saved game not made yet")
+        << u"game/SAVED1.CK1"_s << QString() << true << games_own;
+    QTest::newRow("another episode's file")
+        << u"game/EGAHEAD.CK3"_s << QString() << true << games_own;
+    QTest::newRow("the game itself") << u"game/KEEN1.EXE"_s << QString() << true << games_own;
+    QTest::newRow("a link to a game's name, not made yet")
+        << u"other/saved.png"_s << u"other/saved.png -> game/SAVED9.CK1"_s << true << games_own;
+    QTest::newRow("the game's folder through a link")
+        << u"linked/EGASPRIT.CK1"_s << u"linked -> game"_s << true << games_own;
+    QTest::newRow("a picture in the game's folder")
+        << u"game/high-scores-ck1.png"_s << QString() << true << QString();
+    QTest::newRow("an older picture in the game's folder")
+        << u"game/old.png"_s << u"game/old.png == other/old.png"_s << true << QString();
+    QTest::newRow("a game's name in another folder")
+        << u"other/EGALATCH.CK1"_s << QString() << true << QString();
+    QTest::newRow("a copy of the score file elsewhere")
+        << u"other/SCORES.CK1"_s << u"other/SCORES.CK1 == other/copy"_s << true << QString();
+}
+
+// A picture may go anywhere but over the files it is drawn from, however the path
+// to them is spelt, and over the game's own names in the game's folder.
+void test_game_files::pictures_never_replace_what_they_are_drawn_from()
+{
+    QFETCH(QString, out);
+    QFETCH(QString, made);
+    QFETCH(bool, with_score);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir top(dir.path());
+    QVERIFY(top.mkdir(QStringLiteral("game")) && top.mkdir(QStringLiteral("other")));
+    const QString game = top.filePath(QStringLiteral("game"));
+    QVERIFY(write_game_files(game, game_of(game_kind::k1)));
+    QVERIFY(write_file(top.filePath(QStringLiteral("game/SCORES.CK1")), empty_file(game_kind::k1)));
+    QVERIFY(write_file(top.filePath(QStringLiteral("other/copy")), empty_file(game_kind::k1)));
+    QVERIFY(write_file(top.filePath(QStringLiteral("other/old.png")), "an older picture"));
+    if (made.contains(u" -> "_s)) {
+        QVERIFY(QFile::link(top.filePath(made.section(u" -> "_s, 1)),
+                            top.filePath(made.section(u" -> "_s, 0, 0))));
+    } else if (made.contains(u" == "_s)) {
+        const QByteArray from = QFile::encodeName(top.filePath(made.section(u" == "_s, 1)));
+        const QByteArray to = QFile::encodeName(top.filePath(made.section(u" == "_s, 0, 0)));
+        QCOMPARE(::link(from.constData(), to.constData()), 0);
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const std::optional<QString> refused = refused_picture_place(
+        out, with_score ? u"game/SCORES.CK1"_s : QString(), game, game_kind::k1);
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(refused.value_or(QString()), reason);
 }
 
 QTEST_MAIN(test_game_files)
