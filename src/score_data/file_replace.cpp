@@ -23,6 +23,8 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #endif
 
@@ -110,10 +112,35 @@ int open_for_reading(int folder)
 }
 
 // Flushes a folder's entries, so that a rename in it survives a power cut.
-bool flush_folder(int folder)
+bool flush_folder(int readable)
 {
-    const descriptor fd(open_for_reading(folder));
-    return fd.valid() && ::fsync(fd.get()) == 0;
+    return readable >= 0 && ::fsync(readable) == 0;
+}
+
+// Calls found with the name of every entry of a folder open for reading.
+template <typename Found> void for_each_entry(int readable, Found found)
+{
+#ifdef Q_OS_LINUX
+    // Straight from the system: a directory stream would look the folder up again.
+    alignas(dirent64) char buffer[16384];
+    for (;;) {
+        const ssize_t got = retry([&] { return ::getdents64(readable, buffer, sizeof buffer); });
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            found(entry->d_name);
+            at += entry->d_reclen;
+        }
+    }
+#else
+    DIR *entries = ::fdopendir(::dup(readable));
+    if (!entries)
+        return;
+    while (const dirent *entry = ::readdir(entries))
+        found(entry->d_name);
+    ::closedir(entries);
+#endif
 }
 
 constexpr char name_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -157,28 +184,21 @@ bool is_temporary_name(QByteArrayView name)
 // folder, whichever file they were saves of, once they are a minute old (a save in
 // progress holds its name for microseconds), and only regular files of the user's
 // own with no other name. A folder that cannot be listed keeps them.
-void clear_left_overs(int folder)
+void clear_left_overs(int folder, int readable)
 {
     constexpr std::int64_t stale_after_s = 60;
-    const int listed = open_for_reading(folder);
-    if (listed < 0)
+    if (readable < 0)
         return;
-    DIR *entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return;
-    }
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-    while (const dirent *found = ::readdir(entries)) {
-        if (!is_temporary_name(found->d_name))
-            continue;
+    for_each_entry(readable, [&](const char *name) {
+        if (!is_temporary_name(name))
+            return;
         struct stat entry {};
-        if (::fstatat(folder, found->d_name, &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(entry.st_mode) && entry.st_uid == ::geteuid() && entry.st_nlink == 1 &&
+        if (::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(entry.st_mode) &&
+            entry.st_uid == ::geteuid() && entry.st_nlink == 1 &&
             now - std::int64_t(entry.st_mtim.tv_sec) >= stale_after_s)
-            ::unlinkat(folder, found->d_name, 0);
-    }
-    ::closedir(entries);
+            ::unlinkat(folder, name, 0);
+    });
 }
 
 // The new file, readable by the user alone until it is given the mode it will keep.
@@ -297,6 +317,13 @@ bool made_read_only(const struct stat &file)
     return file.st_uid == ::geteuid() && ::geteuid() != 0 && (file.st_mode & S_IWUSR) == 0;
 }
 
+file_stamp stamp_of(const struct stat &info)
+{
+    return file_stamp{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
+                      std::int64_t(info.st_size),
+                      std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 } // namespace
 
 struct save_place::state {
@@ -304,8 +331,18 @@ struct save_place::state {
     QByteArray shown_folder; // its path as the links led there, for messages
     QByteArray name;         // of the file in it, never a link
     bool exists = false;
+    // The file as the folder was found, until the save changes it.
+    std::optional<std::optional<file_stamp>> found;
+    // The folder opened for reading, for listing and flushing it, once asked for.
+    mutable descriptor readable;
 
     QByteArray shown() const { return shown_folder + '/' + name; }
+    int opened_for_reading() const
+    {
+        if (!readable.valid())
+            readable.reset(open_for_reading(folder.get()));
+        return readable.get();
+    }
 };
 
 namespace {
@@ -320,6 +357,28 @@ int open_folder(int at, const char *name)
 {
     return retry(
         [&] { return ::openat(at, name, find_only | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+}
+
+// Opens the folder at path if no name on the way is a link; false where one is, or
+// where the system cannot tell.
+bool open_without_links(const QByteArray &folder, descriptor &opened)
+{
+#if defined(Q_OS_LINUX) && defined(SYS_openat2)
+    open_how how{};
+    how.flags = find_only | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const QByteArray name = folder; // a path of its own, ending in a zero
+    const int fd = int(retry(
+        [&] { return ::syscall(SYS_openat2, AT_FDCWD, name.constData(), &how, sizeof how); }));
+    if (fd < 0)
+        return false;
+    opened.reset(fd);
+    return true;
+#else
+    (void)folder;
+    (void)opened;
+    return false;
+#endif
 }
 
 QList<QByteArray> parts_of(const QByteArray &path)
@@ -345,13 +404,20 @@ bool find_place(const QByteArray &path, save_place::state &place, QString &reaso
         reason = not_a_file_reason(true);
         return false;
     }
-    const bool from_top = path.startsWith('/');
-    place.folder.reset(open_folder(AT_FDCWD, from_top ? "/" : "."));
-    place.shown_folder = from_top ? QByteArray() : QByteArrayLiteral(".");
-    if (!place.folder.valid())
-        return failed(errno);
-
     QList<QByteArray> left = parts_of(path);
+    const bool from_top = path.startsWith('/');
+    const qsizetype slash = path.lastIndexOf('/');
+    // Most paths have no link on the way: their folder opens in one call that
+    // refuses every link, and only a path with one is walked a name at a time.
+    if (slash > 0 && open_without_links(path.first(slash), place.folder)) {
+        place.shown_folder = from_top ? path.first(slash) : "./" + path.first(slash);
+        left = {left.last()};
+    } else {
+        place.folder.reset(open_folder(AT_FDCWD, from_top ? "/" : "."));
+        place.shown_folder = from_top ? QByteArray() : QByteArrayLiteral(".");
+        if (!place.folder.valid())
+            return failed(errno);
+    }
     int links = 0;
     while (!left.isEmpty()) {
         const QByteArray name = left.takeFirst();
@@ -373,6 +439,7 @@ bool find_place(const QByteArray &path, save_place::state &place, QString &reaso
                 return failed(errno);
             place.name = name;
             place.exists = false;
+            place.found.emplace();
             return true;
         }
         if (!S_ISLNK(entry.st_mode)) {
@@ -391,6 +458,7 @@ bool find_place(const QByteArray &path, save_place::state &place, QString &reaso
             }
             place.name = name;
             place.exists = true;
+            place.found.emplace(stamp_of(entry));
             return true;
         }
         if (++links > 40)
@@ -448,6 +516,8 @@ std::optional<QList<QByteArray>> attribute_names(int fd)
         const ssize_t size = ::flistxattr(fd, nullptr, 0);
         if (size < 0)
             return errno == ENOTSUP ? std::make_optional(QList<QByteArray>()) : std::nullopt;
+        if (size == 0)
+            return QList<QByteArray>();
         QByteArray list(size, '\0');
         const ssize_t got = ::flistxattr(fd, list.data(), size_t(list.size()));
         if (got < 0 && errno == ERANGE)
@@ -716,8 +786,8 @@ rename_result replace_by_rename(const save_place::state &to, int old_fd, const s
     // The bytes were flushed before the rename; a close that still fails (a network
     // file system) leaves them in doubt.
     const bool closed = file.fd.close() == 0;
-    outcome = closed && flush_folder(to.folder.get()) ? replace_outcome::replaced
-                                                      : replace_outcome::not_flushed;
+    outcome = closed && flush_folder(to.opened_for_reading()) ? replace_outcome::replaced
+                                                              : replace_outcome::not_flushed;
     if (outcome == replace_outcome::not_flushed)
         reason = system_reason(errno);
     return rename_result::done;
@@ -756,7 +826,7 @@ replace_outcome create_file(const save_place::state &to, const QByteArray &bytes
             return failed(errno);
         file.name.clear();
     }
-    if (!flush_folder(to.folder.get())) {
+    if (!flush_folder(to.opened_for_reading())) {
         reason = system_reason(errno);
         return replace_outcome::not_flushed;
     }
@@ -776,25 +846,26 @@ save_place &save_place::operator=(save_place &&) noexcept = default;
 
 std::optional<file_stamp> save_place::stamp() const
 {
+    if (d->found)
+        return *d->found;
     struct stat info {};
     if (!d->folder.valid() ||
         ::fstatat(d->folder.get(), d->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode))
         return std::nullopt;
-    return file_stamp{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
-                      std::int64_t(info.st_size),
-                      std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    return stamp_of(info);
 }
 
 QString save_place::canonical_path() const
 {
     // The open folder's own path, as the system knows it now.
-    const QString folder =
-        QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(d->folder.get()));
-    const QString name = QFile::decodeName(d->name);
-    if (folder.isEmpty())
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(d->folder.get());
+    QByteArray folder(4096, '\0');
+    const ssize_t length = ::readlink(self.constData(), folder.data(), size_t(folder.size()));
+    if (length <= 0 || length == folder.size() || folder[0] != '/')
         return QFileInfo(shown_path(d->shown())).canonicalFilePath();
-    return folder == u'/' ? folder + name : folder + u'/' + name;
+    folder.truncate(length);
+    return QFile::decodeName(folder == "/" ? folder + d->name : folder + '/' + d->name);
 }
 
 std::variant<save_place, QString> find_save_place(const QString &path)
@@ -809,7 +880,9 @@ std::variant<save_place, QString> find_save_place(const QString &path)
 replace_outcome replace_file(save_place &place, const QByteArray &bytes, QString &reason)
 {
     const save_place::state &to = *place.d;
-    clear_left_overs(to.folder.get());
+    // From here on, the file there is the save's to change.
+    place.d->found.reset();
+    clear_left_overs(to.folder.get(), to.opened_for_reading());
     if (!to.exists)
         return create_file(to, bytes, reason);
 

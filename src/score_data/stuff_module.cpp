@@ -43,12 +43,16 @@ void write_score(QByteArray &bytes, std::size_t at, std::int32_t score)
         bytes[qsizetype(at + i)] = char((value >> (8 * i)) & 0xFF);
 }
 
+// Made in one piece: a character at a time, the name would grow a dozen times.
 QString read_name(const image &bytes, std::size_t at)
 {
-    QString name;
-    for (std::size_t i = 0; i < layout::name_chars && bytes[at + i] != 0; ++i)
-        name.append(code_page::to_char(bytes[at + i]));
-    return name;
+    std::array<QChar, layout::name_chars> name;
+    std::size_t length = 0;
+    while (length < layout::name_chars && bytes[at + length] != 0) {
+        name[length] = code_page::to_char(bytes[at + length]);
+        ++length;
+    }
+    return QString(name.data(), qsizetype(length));
 }
 
 void write_name(QByteArray &bytes, std::size_t at, const QString &name)
@@ -246,11 +250,10 @@ QString given_path(const QString &path)
 }
 
 // A stamp that could not be taken is one no file has, so the next save asks.
-void remember(known_file *file, const QString &path, const QString &canonical,
+void remember(known_file &file, const QString &path, const QString &canonical,
               const std::optional<file_stamp> &stamp)
 {
-    if (file)
-        *file = {canonical, stamp.value_or(file_stamp{}), {}, given_path(path)};
+    file = {canonical, stamp.value_or(file_stamp{}), {}, given_path(path)};
 }
 
 // What to ask before the file at the place is replaced, if anything. Nothing there,
@@ -296,12 +299,12 @@ bool load_into(score_table &table, const QString &path, game_kind kind, notifier
         return false;
     }
 
-    score_table loaded = table;
-    decode_scores(QByteArrayView(buffer.data(), got), kind, loaded);
-    table = loaded;
-    remember(file, path, canonical_path(path), stamp);
-    if (file)
+    // Nothing can fail from here on, so the table is filled in place.
+    decode_scores(QByteArrayView(buffer.data(), got), kind, table);
+    if (file) {
+        remember(*file, path, canonical_path(path), stamp);
         file->loaded_bytes = QByteArray(buffer.data(), got);
+    }
     notes.show_notice(translated(stuff_texts, data_loaded_text));
     return true;
 }
@@ -336,8 +339,8 @@ bool save_from(const score_table &table, const QString &path, game_kind kind,
     const replace_outcome outcome = replace_file(place, encode_scores(table, kind, parts), reason);
     // What is there now is this save's own file, even when its folder may not be
     // flushed yet: the next save must not take it for someone else's.
-    if (outcome != replace_outcome::failed)
-        remember(file, path, place.canonical_path(), place.stamp());
+    if (file && outcome != replace_outcome::failed)
+        remember(*file, path, place.canonical_path(), place.stamp());
     switch (outcome) {
     case replace_outcome::replaced:
         notes.show_notice(translated(stuff_texts, data_saved_text));
