@@ -441,8 +441,10 @@ void path_completer::offer_for(const QString &text)
     model_->offer(listing_, offered);
     const bool opening = !popup_shown();
     show_popup();
-    // A pick says what it did and what it opened in one announcement.
-    if (opening && !picking_)
+    // The count is said again whenever typing changes it: a reader still speaking the
+    // opening's count would otherwise leave the user with a list that is no longer
+    // there. A pick says what it did and what it opened in one announcement.
+    if (!picking_ && (opening || model_->pickable_rows() != announced_rows_))
         announce(offered_text());
 }
 
@@ -466,6 +468,7 @@ void path_completer::announce(const QString &text)
         announcer_->hide();
     }
     announcer_->setAccessibleName(text);
+    announced_rows_ = model_->pickable_rows();
     QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

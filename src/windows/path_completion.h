@@ -159,6 +159,8 @@ private:
     QObject *clicks_ = nullptr;
     // Speaks for the box to a screen reader; never seen.
     QWidget *announcer_ = nullptr;
+    // The count of entries the last announcement said.
+    int announced_rows_ = -1;
 };
 
 // Gives a path box completion; the completer lives as long as the box.

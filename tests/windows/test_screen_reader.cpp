@@ -106,6 +106,7 @@ private slots:
     void first_tab_into_path_box_is_heard_as_focus_data();
     void first_tab_into_path_box_is_heard_as_focus();
     void completion_announces_the_list_and_the_picked_path();
+    void completion_announces_the_count_as_typing_changes_it();
     void frame_caption_is_heard_once_data();
     void frame_caption_is_heard_once();
 };
@@ -209,6 +210,42 @@ void test_screen_reader::completion_announces_the_list_and_the_picked_path()
     heard.clear();
     QTest::keyClick(box, Qt::Key_Escape);
     QCOMPARE(heard_back_in_box(box, QString()), QString());
+    w->close();
+}
+
+void test_screen_reader::completion_announces_the_count_as_typing_changes_it()
+{
+    // A reader still speaking the count the list opened with must not leave the user
+    // with a list that has since shrunk: each change of the count is said anew, and
+    // only a change.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/k1/");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("k1")));
+    for (const char *name :
+         {"SCORES.CK1", "LEVEL01.CK1", "LEVEL02.CK1", "EGAHEAD.CK1", "KEEN1.EXE"})
+        QVERIFY(make_file(folder + QLatin1String(name)));
+
+    gui_fixture f;
+    QWidget *w = build_shown(f, window_id::load);
+    auto *box = control<QLineEdit>(w, "file_path");
+    box->setFocus();
+    QTest::keyClicks(box, folder);
+    QVERIFY(QTest::qWaitFor([box] { return !announced(box).isEmpty(); }));
+    QCOMPARE(announced(box), QStringList{QStringLiteral("5 names offered, Down to choose")});
+
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_S, Qt::ShiftModifier);
+    QCOMPARE(announced(box), QStringList{QStringLiteral("1 name offered, Down to choose")});
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ShiftModifier);
+    QCOMPARE(announced(box), QStringList());
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(announced(box), QStringList{QStringLiteral("5 names offered, Down to choose")});
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_L, Qt::ShiftModifier);
+    QCOMPARE(announced(box), QStringList{QStringLiteral("2 names offered, Down to choose")});
     w->close();
 }
 
