@@ -105,6 +105,16 @@
         <translation>quillrank: %1 kann nicht geschrieben werden: %2
 </translation>
     </message>
+    <message>
+        <source>dir</source>
+        <comment>the value of --game-folder</comment>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <comment>the argument, as in the usage line</comment>
+        <translation>Datei</translation>
+    </message>
 </context>
 <context>
     <name>controls</name>

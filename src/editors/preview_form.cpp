@@ -426,7 +426,10 @@ void preview_form::redraw()
 {
     const screen_model &model = cells_.model;
     const QStringList notes = screen_notes(model);
-    notes_label_->setText(notes.isEmpty() ? tr(nothing_to_note_text) : notes.join(u'\n'));
+    // Marked for the translation under the file's context, which tr()'s is not.
+    notes_label_->setText(notes.isEmpty()
+                              ? QCoreApplication::translate("preview_form", nothing_to_note_text)
+                              : notes.join(u'\n'));
     sort_button_->setVisible(rows_out_of_order(model));
     view_->setAccessibleDescription(describe_rows(model));
     if (!graphics_)
