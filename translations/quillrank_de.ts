@@ -319,6 +319,10 @@
         <source>In the game&apos;s folder, the names ending in .CK1, .CK2, .CK3 or .EXE are the game&apos;s own files.</source>
         <translation>Im Ordner des Spiels gehören die Namen, die auf .CK1, .CK2, .CK3 oder .EXE enden, den eigenen Dateien des Spiels.</translation>
     </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 gibt es nicht</translation>
+    </message>
 </context>
 <context>
     <name>message_box</name>

@@ -254,7 +254,11 @@ void preview_form::show_cells(const preview_cells &cells)
 {
     cells_ = cells;
     const QString &chosen = memory_->chosen[std::size_t(kind_)];
-    const QString wanted = chosen.isEmpty() ? cells.folder_hint : chosen;
+    QString wanted = chosen.isEmpty() ? cells.folder_hint : chosen;
+    // A folder whose files are shown keeps serving: a save to another folder moves the
+    // score file, not the game. Another file opened comes with another preview.
+    if (chosen.isEmpty() && graphics_)
+        wanted = folder_;
     if (wanted != folder_)
         look_for_files(wanted);
     redraw();
