@@ -503,6 +503,10 @@
         <source>Reading the game&apos;s files in %1…</source>
         <translation>Die Dateien des Spiels in %1 werden gelesen…</translation>
     </message>
+    <message>
+        <source>Picture saved to %1</source>
+        <translation>Bild gespeichert unter %1</translation>
+    </message>
 </context>
 <context>
     <name>screen_model</name>

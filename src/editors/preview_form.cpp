@@ -222,6 +222,12 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     notes_label_->setTextFormat(Qt::PlainText);
     notes_label_->setWordWrap(true);
     notes_label_->setFixedWidth(view_->width());
+    saved_label_ = new QLabel(this);
+    saved_label_->setObjectName(QStringLiteral("picture_saved_label"));
+    saved_label_->setTextFormat(Qt::PlainText);
+    saved_label_->setWordWrap(true);
+    saved_label_->setFixedWidth(view_->width());
+    saved_label_->hide();
     sort_button_ = new QPushButton(tr("Sort by score"), this);
     sort_button_->setObjectName(QStringLiteral("sort_button"));
     sort_button_->setAccessibleName(tr("Sort by score"));
@@ -232,6 +238,7 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(picture_area_);
     layout->addWidget(save_button_, 0, Qt::AlignLeft);
+    layout->addWidget(saved_label_);
     layout->addWidget(notes_label_);
     layout->addWidget(sort_button_, 0, Qt::AlignLeft);
 
@@ -296,6 +303,11 @@ bool preview_form::save_picture_to(const QString &path)
         notes.show_warning(tr("The picture could not be saved:\n%1\n\n%2").arg(path, *reason));
         return false;
     }
+    const QString saved = tr("Picture saved to %1").arg(QDir::toNativeSeparators(path));
+    saved_label_->setText(saved);
+    saved_label_->setAccessibleName(saved);
+    saved_label_->show();
+    announce_to_reader(this, saved);
     return true;
 }
 
@@ -422,6 +434,7 @@ void preview_form::show_reason(const QString &reason)
     reason_label_->setAccessibleName(reason);
     picture_area_->setCurrentIndex(1);
     picture_ = QImage();
+    saved_label_->hide();
     view_->show_picture(nullptr);
     save_button_->setEnabled(false);
 }
@@ -431,14 +444,26 @@ void preview_form::redraw()
     const screen_model &model = cells_.model;
     const QStringList notes = screen_notes(model);
     // Marked for the translation under the file's context, which tr()'s is not.
-    notes_label_->setText(notes.isEmpty()
-                              ? QCoreApplication::translate("preview_form", nothing_to_note_text)
-                              : notes.join(u'\n'));
+    const QString notes_text =
+        notes.isEmpty() ? QCoreApplication::translate("preview_form", nothing_to_note_text)
+                        : notes.join(u'\n');
+    if (notes_text != notes_label_->text()) {
+        notes_label_->setText(notes_text);
+        // The label's name says what it is, its description what it says; a reader is
+        // told of a change without leaving the cell being typed in.
+        notes_label_->setAccessibleDescription(notes_text);
+        if (isVisible())
+            announce_to_reader(this, notes_text);
+    }
     sort_button_->setVisible(rows_out_of_order(model));
     view_->setAccessibleDescription(describe_rows(model));
     if (!graphics_)
         return;
-    picture_ = draw_high_scores(*graphics_, model);
+    QImage drawn = draw_high_scores(*graphics_, model);
+    // What was saved is no longer what is shown.
+    if (drawn != picture_)
+        saved_label_->hide();
+    picture_ = std::move(drawn);
     view_->show_picture(&picture_);
     picture_area_->setCurrentWidget(view_);
     save_button_->setEnabled(true);

@@ -106,6 +106,7 @@ private:
     QLineEdit *folder_box_;
     QPushButton *choose_button_;
     QPushButton *save_button_;
+    QLabel *saved_label_;
     QLabel *notes_label_;
     QPushButton *sort_button_;
 };

@@ -908,6 +908,9 @@ void test_preview_form::tab_reaches_every_control_and_esc_closes()
 
     // Every control a user reaches has a name a screen reader speaks.
     for (QWidget *w : preview->findChildren<QWidget *>()) {
+        // The saved picture's line is named by its text, which it has once shown.
+        if (w->objectName() == u"picture_saved_label"_s && w->isHidden())
+            continue;
         if (w->focusPolicy() != Qt::NoFocus || qobject_cast<QLabel *>(w))
             QVERIFY2(!w->accessibleName().isEmpty() || w->objectName() == u"reason_label"_s,
                      qPrintable(describe(w)));
