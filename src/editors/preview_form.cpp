@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -228,6 +229,11 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     saved_label_->setWordWrap(true);
     saved_label_->setFixedWidth(view_->width());
     saved_label_->hide();
+    // A reader is told of new notes once typing pauses: it then says neither the
+    // notes of every keystroke nor anything over the echo of the typed letters.
+    notes_pause_ = new QTimer(this);
+    notes_pause_->setSingleShot(true);
+    notes_pause_->setInterval(notes_pause);
     sort_button_ = new QPushButton(tr("Sort by score"), this);
     sort_button_->setObjectName(QStringLiteral("sort_button"));
     sort_button_->setAccessibleName(tr("Sort by score"));
@@ -249,6 +255,7 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     connect(folder_box_, &QLineEdit::returnPressed, this, &preview_form::on_folder_box_return);
     connect(save_button_, &QPushButton::clicked, this, &preview_form::on_save_button_click);
     connect(sort_button_, &QPushButton::clicked, this, &preview_form::on_sort_button_click);
+    connect(notes_pause_, &QTimer::timeout, this, &preview_form::on_notes_pause_timeout);
 }
 
 preview_form::~preview_form()
@@ -375,6 +382,14 @@ void preview_form::on_sort_button_click()
     emit sort_requested();
 }
 
+void preview_form::on_notes_pause_timeout()
+{
+    if (notes_label_->text() == announced_notes_)
+        return;
+    announced_notes_ = notes_label_->text();
+    announce_to_reader(this, announced_notes_);
+}
+
 void preview_form::look_for_files(const QString &folder)
 {
     folder_ = folder;
@@ -453,7 +468,9 @@ void preview_form::redraw()
         // told of a change without leaving the cell being typed in.
         notes_label_->setAccessibleDescription(notes_text);
         if (isVisible())
-            announce_to_reader(this, notes_text);
+            notes_pause_->start();
+        else
+            announced_notes_ = notes_text; // read with the window when it shows
     }
     sort_button_->setVisible(rows_out_of_order(model));
     view_->setAccessibleDescription(describe_rows(model));

@@ -294,16 +294,29 @@ void test_screen_reader::preview_notes_and_saved_picture_are_heard()
     QCOMPARE(notes_heard->text(QAccessible::Description), notes->text());
     QVERIFY(!notes->text().isEmpty());
 
+    // Two edits in a row, as typing makes them: once typing pauses, the last notes,
+    // once.
     heard.clear();
+    const QString first = notes->text();
     set_score(file, 1, 500); // above row 1's: out of score order
     preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
-    const QString changed = notes->text();
-    QVERIFY(changed.contains(QStringLiteral("score order")));
-    QCOMPARE(notes_heard->text(QAccessible::Description), changed);
-    QCOMPARE(announced_in(preview), QStringList{changed});
-    // The same notes again: nothing to say.
-    heard.clear();
+    set_score(file, 2, 600);
     preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
+    const QString changed = notes->text();
+    QVERIFY(changed != first);
+    QCOMPARE(notes_heard->text(QAccessible::Description), changed);
+    QCOMPARE(announced_in(preview), QStringList());
+    QVERIFY(QTest::qWaitFor([preview] { return !announced_in(preview).isEmpty(); }, 5000));
+    QTest::qWait(2 * preview_form::notes_pause);
+    QCOMPARE(announced_in(preview), QStringList{changed});
+    // Notes that come back to what was said before the pause: nothing to say.
+    heard.clear();
+    set_score(file, 2, 0);
+    preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
+    QVERIFY(notes->text() != changed);
+    set_score(file, 2, 600);
+    preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
+    QTest::qWait(2 * preview_form::notes_pause);
     QCOMPARE(announced_in(preview), QStringList());
 
     const QString picture = dir.filePath(QStringLiteral("screen.png"));
