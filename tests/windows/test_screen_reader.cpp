@@ -7,6 +7,7 @@
 
 #include "game_files_support.h"
 #include "gui_test_support.h"
+#include "path_completion.h"
 #include "preview_form.h"
 #include "screen_model.h"
 
@@ -256,18 +257,25 @@ void test_screen_reader::completion_announces_the_count_as_typing_changes_it()
     QVERIFY(QTest::qWaitFor([box] { return !announced(box).isEmpty(); }));
     QCOMPARE(announced(box), QStringList{QStringLiteral("5 names offered, Down to choose")});
 
+    // Said once typing pauses, and only the count the list then has.
+    const auto after_a_pause = [box] {
+        QTest::qWait(2 * path_completer::count_pause);
+        return announced(box);
+    };
     heard.clear();
     QTest::keyClick(box, Qt::Key_S, Qt::ShiftModifier);
-    QCOMPARE(announced(box), QStringList{QStringLiteral("1 name offered, Down to choose")});
+    QCOMPARE(announced(box), QStringList());
+    QCOMPARE(after_a_pause(), QStringList{QStringLiteral("1 name offered, Down to choose")});
     heard.clear();
     QTest::keyClick(box, Qt::Key_C, Qt::ShiftModifier);
-    QCOMPARE(announced(box), QStringList());
+    QCOMPARE(after_a_pause(), QStringList());
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClick(box, Qt::Key_Backspace);
-    QCOMPARE(announced(box), QStringList{QStringLiteral("5 names offered, Down to choose")});
+    QCOMPARE(after_a_pause(), QStringList{QStringLiteral("5 names offered, Down to choose")});
     heard.clear();
     QTest::keyClick(box, Qt::Key_L, Qt::ShiftModifier);
-    QCOMPARE(announced(box), QStringList{QStringLiteral("2 names offered, Down to choose")});
+    QTest::keyClick(box, Qt::Key_E, Qt::ShiftModifier);
+    QCOMPARE(after_a_pause(), QStringList{QStringLiteral("2 names offered, Down to choose")});
     w->close();
 }
 
