@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -232,7 +233,14 @@ QWidget *plain_about_form(double px_per_twip, QWidget *main_window)
     box->setModal(true);
     box->setFixedSize(px(about_form_design.width), px(about_form_design.height));
     centre_on_screen(box);
-    make_controls(box, about_form_design, px).at("ok_button")->setFocus();
+    const made_controls made = make_controls(box, about_form_design, px);
+    // The readme's place, cut to the box's width as the box cuts it.
+    auto *where = made.at<QLabel>("label5");
+    const QString readme = QDir::toNativeSeparators(readme_path());
+    where->setText(
+        where->fontMetrics().elidedText(readme, Qt::ElideMiddle, box->width() - 2 * where->x()));
+    where->adjustSize();
+    made.at("ok_button")->setFocus();
     return box;
 }
 

@@ -2,11 +2,7 @@
 # files' type, icons, AppStream metainfo, readme.txt, manual page, copyright and
 # changelog go, and the Debian package CPack builds.
 include(GNUInstallDirs)
-
-# Debian keeps a package's documents under its package name, which is lower case.
-if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
-    set(CMAKE_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillrank")
-endif()
+# CMAKE_INSTALL_DOCDIR is the top-level list's: the program names the readme's place.
 
 # The AppStream id must be reverse-DNS; the desktop entry keeps the plain name the
 # program announces (QApplication::setDesktopFileName).

@@ -116,8 +116,10 @@ mkfifo "$work/PIPE.CK3"
 cannot "quillrank: cannot read $work/PIPE.CK3: This is not a regular file." \
     --screen-png "$picture" "$work/PIPE.CK3"
 cannot "quillrank: EGAHEAD.CK1 is missing from $work" --screen-png "$work/kept.png" "$scores"
-cannot "quillrank: $work/none is not a folder" \
+cannot "quillrank: $work/none does not exist" \
     --screen-png "$picture" --game-folder "$work/none" "$scores"
+cannot "quillrank: $scores is not a folder" \
+    --screen-png "$picture" --game-folder "$scores" "$scores"
 
 real=$games/keen1-shareware
 if [[ ! -f "$real/SCORES.CK1" || ! -f "$real/high-scores-screen.png" ]]; then

@@ -75,6 +75,12 @@ desktop=$prefix/share/applications/quillrank.desktop
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [[ "$(entry Name)" == Quillrank ]] || fail "the desktop entry's Name is '$(entry Name)'"
 [[ -n "$(entry Comment)" ]] || fail "the desktop entry has no Comment"
+# A German desktop shows the entry's words in German: each text of the entry has its
+# German beside it.
+for key in GenericName Comment Keywords; do
+    [[ -n "$(entry "$key\\[de\\]")" ]] || fail "the desktop entry has no $key[de]"
+    [[ "$(entry "$key\\[de\\]")" != "$(entry "$key")" ]] || fail "the desktop entry's $key[de] is English"
+done
 [[ "$(entry Exec)" == "quillrank %f" ]] || fail "the desktop entry runs '$(entry Exec)', not 'quillrank %f'"
 [[ "$(entry Icon)" == quillrank ]] || fail "the desktop entry's icon is '$(entry Icon)', not quillrank"
 [[ "$(entry Categories)" == *Game\;* ]] || fail "the desktop entry is not in Game: $(entry Categories)"
@@ -87,6 +93,8 @@ mime=$prefix/share/mime/packages/quillrank.xml
 [[ "$(grep -c '<mime-type ' "$mime")" == 1 ]] || fail "quillrank.xml does not define exactly one type"
 grep -q "<mime-type type=\"$mime_type\">" "$mime" || fail "quillrank.xml does not define $mime_type"
 grep -q '<comment>Commander Keen high scores</comment>' "$mime" || fail "quillrank.xml has not the comment"
+grep -q '<comment xml:lang="de">Commander-Keen-Highscores</comment>' "$mime" ||
+    fail "quillrank.xml has not the German comment"
 globs=$(grep -o '<glob [^>]*>' "$mime" | sort | tr '\n' ' ')
 [[ "$globs" == '<glob pattern="SCORES.CK1"/> <glob pattern="SCORES.CK2"/> <glob pattern="SCORES.CK3"/> ' ]] ||
     fail "quillrank.xml claims other names than the three score files: $globs"

@@ -2,13 +2,20 @@
 # Runs the real program under the orca screen reader on an X server (Xvfb, openbox),
 # with a D-Bus session and the AT-SPI bus of its own, and reads what orca says from
 # speech-dispatcher, whose only voice writes each line to a file. Checks the first Tab
-# into the load window's path box, its heading said once, and completion's announcements.
+# into the load window's path box, its heading said once, and completion's announcements;
+# then the preview's notes, over the AT-SPI bus (atspi_reader.py) and as orca says them.
 # Usage: screen_reader_test.sh QUILLRANK
 set -uo pipefail
 source "$(dirname "$0")/script_support.sh"
 program=$(realpath "$1")
 
 require_tools Xvfb openbox xdotool xprop orca speech-dispatcher dbus-run-session
+reader="$(dirname "$0")/atspi_reader.py"
+# The system's Python, which has the AT-SPI bindings (python3-gi, gir1.2-atspi-2.0).
+if ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+    echo "SKIP: python3-gi or gir1.2-atspi-2.0 is missing; scripts/install-deps run test installs them (see packages.txt)"
+    exit 77
+fi
 if [[ ! -x /usr/libexec/at-spi-bus-launcher ]]; then
     echo "SKIP: at-spi2-core is missing; scripts/install-deps run test installs it (see packages.txt)"
     exit 77
@@ -104,6 +111,7 @@ mkdir -p "$folder/KEEN1" && touch "$folder/KEEN1/SCORES.CK1" "$folder/KEEN1/SCOR
 cd "$work" || fail "no work folder"
 "$program" >"$work/quillrank.log" 2>&1 &
 pids+=($!)
+first=$!
 wait_until said_since 0 "New push button." || fail "orca did not hear the main window"
 
 press_until Tab "selected radio button"
@@ -123,4 +131,27 @@ press_until Return "$folder/KEEN1/"
 said_since "$mark" "High score file path text." || fail "the box was not heard again after the pick"
 wait_until said_since "$mark" "notification 2 names offered, Down to choose." ||
     fail "the picked folder's list was not announced"
-echo "orca heard the path box, the heading once and the completion"
+
+# The preview's notes: read as the notes label's description, and a change of them
+# said by orca without the focus moving, once typing pauses.
+stop "$first"
+head -c 204 /dev/zero >"$folder/KEEN1/SCORES.CK1"
+from=$(lines)
+"$program" "$folder/KEEN1/SCORES.CK1" >>"$work/quillrank.log" 2>&1 &
+pids+=($!)
+second=$!
+said_loaded() { tail -n +"$((from + 1))" "$work/spoken" | grep -qF "Data loaded!"; }
+wait_until said_loaded || fail "orca did not say Data loaded!"
+xdotool key Return
+atspi() { PATIENCE=$patience /usr/bin/python3 "$reader" "$second" "$@"; }
+atspi press Preview || fail "the editor's Preview could not be pressed over AT-SPI"
+before=$(atspi description Notes) || fail "the preview's notes were not found over AT-SPI"
+[[ -n "$before" ]] || fail "the notes label has no description over AT-SPI"
+from=$(lines)
+atspi set-text "Score, row 2" 500 || fail "the score of row 2 could not be set over AT-SPI"
+changed() { [[ "$(atspi description Notes)" != "$before" ]]; }
+wait_until changed || fail "the notes' description did not change with the score: $before"
+notes=$(atspi description Notes)
+said_notes() { tail -n +"$((from + 1))" "$work/spoken" | grep -qF -- "${notes%%$'\n'*}"; }
+wait_until said_notes || fail "orca did not say the new notes: $notes"
+echo "orca heard the path box, the heading once, the completion and the preview's notes"

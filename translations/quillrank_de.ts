@@ -105,6 +105,16 @@
         <translation>quillrank: %1 kann nicht geschrieben werden: %2
 </translation>
     </message>
+    <message>
+        <source>dir</source>
+        <comment>the value of --game-folder</comment>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <comment>the argument, as in the usage line</comment>
+        <translation>Datei</translation>
+    </message>
 </context>
 <context>
     <name>controls</name>
@@ -309,6 +319,10 @@
         <source>In the game&apos;s folder, the names ending in .CK1, .CK2, .CK3 or .EXE are the game&apos;s own files.</source>
         <translation>Im Ordner des Spiels gehören die Namen, die auf .CK1, .CK2, .CK3 oder .EXE enden, den eigenen Dateien des Spiels.</translation>
     </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 gibt es nicht</translation>
+    </message>
 </context>
 <context>
     <name>message_box</name>
@@ -488,6 +502,10 @@
     <message>
         <source>Reading the game&apos;s files in %1…</source>
         <translation>Die Dateien des Spiels in %1 werden gelesen…</translation>
+    </message>
+    <message>
+        <source>Picture saved to %1</source>
+        <translation>Bild gespeichert unter %1</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -222,6 +223,17 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     notes_label_->setTextFormat(Qt::PlainText);
     notes_label_->setWordWrap(true);
     notes_label_->setFixedWidth(view_->width());
+    saved_label_ = new QLabel(this);
+    saved_label_->setObjectName(QStringLiteral("picture_saved_label"));
+    saved_label_->setTextFormat(Qt::PlainText);
+    saved_label_->setWordWrap(true);
+    saved_label_->setFixedWidth(view_->width());
+    saved_label_->hide();
+    // A reader is told of new notes once typing pauses: it then says neither the
+    // notes of every keystroke nor anything over the echo of the typed letters.
+    notes_pause_ = new QTimer(this);
+    notes_pause_->setSingleShot(true);
+    notes_pause_->setInterval(notes_pause);
     sort_button_ = new QPushButton(tr("Sort by score"), this);
     sort_button_->setObjectName(QStringLiteral("sort_button"));
     sort_button_->setAccessibleName(tr("Sort by score"));
@@ -232,6 +244,7 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(picture_area_);
     layout->addWidget(save_button_, 0, Qt::AlignLeft);
+    layout->addWidget(saved_label_);
     layout->addWidget(notes_label_);
     layout->addWidget(sort_button_, 0, Qt::AlignLeft);
 
@@ -242,6 +255,7 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     connect(folder_box_, &QLineEdit::returnPressed, this, &preview_form::on_folder_box_return);
     connect(save_button_, &QPushButton::clicked, this, &preview_form::on_save_button_click);
     connect(sort_button_, &QPushButton::clicked, this, &preview_form::on_sort_button_click);
+    connect(notes_pause_, &QTimer::timeout, this, &preview_form::on_notes_pause_timeout);
 }
 
 preview_form::~preview_form()
@@ -254,7 +268,11 @@ void preview_form::show_cells(const preview_cells &cells)
 {
     cells_ = cells;
     const QString &chosen = memory_->chosen[std::size_t(kind_)];
-    const QString wanted = chosen.isEmpty() ? cells.folder_hint : chosen;
+    QString wanted = chosen.isEmpty() ? cells.folder_hint : chosen;
+    // A folder whose files are shown keeps serving: a save to another folder moves the
+    // score file, not the game. Another file opened comes with another preview.
+    if (chosen.isEmpty() && graphics_)
+        wanted = folder_;
     if (wanted != folder_)
         look_for_files(wanted);
     redraw();
@@ -292,6 +310,11 @@ bool preview_form::save_picture_to(const QString &path)
         notes.show_warning(tr("The picture could not be saved:\n%1\n\n%2").arg(path, *reason));
         return false;
     }
+    const QString saved = tr("Picture saved to %1").arg(QDir::toNativeSeparators(path));
+    saved_label_->setText(saved);
+    saved_label_->setAccessibleName(saved);
+    saved_label_->show();
+    announce_to_reader(this, saved);
     return true;
 }
 
@@ -359,6 +382,14 @@ void preview_form::on_sort_button_click()
     emit sort_requested();
 }
 
+void preview_form::on_notes_pause_timeout()
+{
+    if (notes_label_->text() == announced_notes_)
+        return;
+    announced_notes_ = notes_label_->text();
+    announce_to_reader(this, announced_notes_);
+}
+
 void preview_form::look_for_files(const QString &folder)
 {
     folder_ = folder;
@@ -418,6 +449,7 @@ void preview_form::show_reason(const QString &reason)
     reason_label_->setAccessibleName(reason);
     picture_area_->setCurrentIndex(1);
     picture_ = QImage();
+    saved_label_->hide();
     view_->show_picture(nullptr);
     save_button_->setEnabled(false);
 }
@@ -426,12 +458,29 @@ void preview_form::redraw()
 {
     const screen_model &model = cells_.model;
     const QStringList notes = screen_notes(model);
-    notes_label_->setText(notes.isEmpty() ? tr(nothing_to_note_text) : notes.join(u'\n'));
+    // Marked for the translation under the file's context, which tr()'s is not.
+    const QString notes_text =
+        notes.isEmpty() ? QCoreApplication::translate("preview_form", nothing_to_note_text)
+                        : notes.join(u'\n');
+    if (notes_text != notes_label_->text()) {
+        notes_label_->setText(notes_text);
+        // The label's name says what it is, its description what it says; a reader is
+        // told of a change without leaving the cell being typed in.
+        notes_label_->setAccessibleDescription(notes_text);
+        if (isVisible())
+            notes_pause_->start();
+        else
+            announced_notes_ = notes_text; // read with the window when it shows
+    }
     sort_button_->setVisible(rows_out_of_order(model));
     view_->setAccessibleDescription(describe_rows(model));
     if (!graphics_)
         return;
-    picture_ = draw_high_scores(*graphics_, model);
+    QImage drawn = draw_high_scores(*graphics_, model);
+    // What was saved is no longer what is shown.
+    if (drawn != picture_)
+        saved_label_->hide();
+    picture_ = std::move(drawn);
     view_->show_picture(&picture_);
     picture_area_->setCurrentWidget(view_);
     save_button_->setEnabled(true);

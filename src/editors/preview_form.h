@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 
 namespace quillrank {
 
@@ -69,6 +70,9 @@ public:
     // Screen pixels per game pixel.
     int zoom() const { return zoom_; }
 
+    // How long typing pauses before a reader is told of new notes.
+    static constexpr int notes_pause = 600; // ms
+
     // Puts the window beside the editor where the screen has room for it.
     void place_beside(const QWidget *editor);
 
@@ -83,6 +87,7 @@ private:
     void on_folder_box_return();
     void on_save_button_click();
     void on_sort_button_click();
+    void on_notes_pause_timeout();
     void on_folder_loaded(const folder_load *load,
                           const std::variant<shared_graphics, QString> &result);
 
@@ -106,6 +111,9 @@ private:
     QLineEdit *folder_box_;
     QPushButton *choose_button_;
     QPushButton *save_button_;
+    QTimer *notes_pause_;
+    QString announced_notes_; // the notes a reader was last told
+    QLabel *saved_label_;
     QLabel *notes_label_;
     QPushButton *sort_button_;
 };

@@ -253,10 +253,14 @@ QString game_file_name(game_file file, game_kind kind)
 std::variant<game_file_paths, QString> find_game_files(const QString &folder, game_kind kind)
 {
     const int unlisted = listing_error(folder);
-    if (!QFileInfo(folder).isDir()) {
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
         // A folder hidden behind one the user may not enter is there, but unreadable.
-        if (unlisted == 0 || unlisted == ENOENT || unlisted == ENOTDIR)
-            return QCoreApplication::translate("game_files", "%1 is not a folder").arg(folder);
+        if (unlisted == 0 || unlisted == ENOENT || unlisted == ENOTDIR) {
+            return info.exists()
+                       ? QCoreApplication::translate("game_files", "%1 is not a folder").arg(folder)
+                       : QCoreApplication::translate("game_files", "%1 does not exist").arg(folder);
+        }
         return folder_unreadable(folder, unlisted);
     }
     const QDir dir(folder);

@@ -177,7 +177,8 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
             "command_line",
             "With --screen-png: the folder that holds the game's EGAHEAD, EGALATCH "
             "and LEVEL90 files of the episode; without it, the score file's folder."),
-        QStringLiteral("dir"));
+        // The same word as in the usage line.
+        QCoreApplication::translate("command_line", "dir", "the value of --game-folder"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(screen_png);
@@ -190,7 +191,7 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
         parser.addOption(option);
     }
     parser.addPositionalArgument(
-        QStringLiteral("file"),
+        QCoreApplication::translate("command_line", "file", "the argument, as in the usage line"),
         QCoreApplication::translate(
             "command_line", "A score file to open. One whose name ends in .CK1, .CK2 or .CK3 is "
                             "loaded into that episode's editor; any other path is put in the load "

@@ -3,6 +3,8 @@
 #include "app_context.h"
 #include "contrast_style.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -207,6 +209,43 @@ namespace {
 constexpr auto tab_order_property = "quillrank_tab_order";
 
 } // namespace
+
+namespace {
+
+constexpr auto announcer_name = "reader_announcer";
+
+QAccessibleInterface *announcer_interface(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->objectName() == QLatin1String(announcer_name))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
+void announce_to_reader(QWidget *owner, const QString &text)
+{
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(announcer_interface);
+        return true;
+    }();
+    (void)factory_installed;
+    if (!QAccessible::isActive())
+        return;
+    auto *announcer =
+        owner->findChild<QWidget *>(QLatin1String(announcer_name), Qt::FindDirectChildrenOnly);
+    if (!announcer) {
+        // Named before it has a parent, so that its interface is the announcer's.
+        announcer = new QWidget;
+        announcer->setObjectName(QLatin1String(announcer_name));
+        announcer->setParent(owner);
+        announcer->hide();
+    }
+    announcer->setAccessibleName(text);
+    QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
 
 void set_tab_order(std::span<QWidget *const> chain)
 {

@@ -64,6 +64,12 @@ QScrollBar *make_scroll_bar(const app_context &ctx, QWidget *container,
 // window as the one it declares.
 void set_tab_order(std::span<QWidget *const> chain);
 
+// Tells a screen reader a text without moving its focus: an unseen object of the
+// notification role, a child of owner named by the text, is shown, which orca speaks
+// once it is idle. A change of a control's name or description would not do: Qt 6.4
+// sends it without the new text.
+void announce_to_reader(QWidget *owner, const QString &text);
+
 // The Tab order a window declared through set_tab_order; empty if it declared none.
 QList<QWidget *> declared_tab_order(const QWidget *window);
 

@@ -336,6 +336,9 @@ path_completer::path_completer(QLineEdit *box)
 
     connect(box, &QLineEdit::textEdited, this, &path_completer::on_box_text_edited);
     connect(box, &QLineEdit::textChanged, this, &path_completer::on_box_text_changed);
+    count_pause_.setSingleShot(true);
+    count_pause_.setInterval(count_pause);
+    connect(&count_pause_, &QTimer::timeout, this, &path_completer::on_count_pause_timeout);
 
     static const bool factory_installed = [] {
         QAccessible::installFactory(announcer_interface);
@@ -442,7 +445,20 @@ void path_completer::offer_for(const QString &text)
     const bool opening = !popup_shown();
     show_popup();
     // A pick says what it did and what it opened in one announcement.
-    if (opening && !picking_)
+    if (opening && !picking_) {
+        announce(offered_text());
+        return;
+    }
+    // A count that typing changed is said again once typing pauses: the count the list
+    // opened with would otherwise be the last word on a list that is no longer there,
+    // and a count said at every key would drown the echo of the keys.
+    if (!picking_ && model_->pickable_rows() != announced_rows_)
+        count_pause_.start();
+}
+
+void path_completer::on_count_pause_timeout()
+{
+    if (popup_shown() && model_->pickable_rows() != announced_rows_)
         announce(offered_text());
 }
 
@@ -466,6 +482,8 @@ void path_completer::announce(const QString &text)
         announcer_->hide();
     }
     announcer_->setAccessibleName(text);
+    announced_rows_ = model_->pickable_rows();
+    count_pause_.stop();
     QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <cstddef>
@@ -116,6 +117,8 @@ public:
     QListView *popup() const { return popup_; }
     // True while a folder is being read.
     bool reading() const;
+    // How long typing pauses before a count that it changed is said.
+    static constexpr int count_pause = 600; // ms
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -125,6 +128,7 @@ private:
     void on_box_text_changed(const QString &text);
     void on_folder_read(const folder_read *read, shared_listing listing);
     void on_popup_click(const QModelIndex &index);
+    void on_count_pause_timeout();
 
     QListView *make_popup();
     bool popup_shown() const;
@@ -159,6 +163,10 @@ private:
     QObject *clicks_ = nullptr;
     // Speaks for the box to a screen reader; never seen.
     QWidget *announcer_ = nullptr;
+    // The count of entries the last announcement said, and the pause in typing after
+    // which a changed count is said.
+    int announced_rows_ = -1;
+    QTimer count_pause_;
 };
 
 // Gives a path box completion; the completer lives as long as the box.

@@ -127,6 +127,10 @@ private slots:
     void a_reason_ends_with_one_stop_data();
     void a_reason_ends_with_one_stop();
     void a_chosen_folder_holds_for_the_run();
+    void a_folder_that_served_keeps_serving_data();
+    void a_folder_that_served_keeps_serving();
+    void the_folder_box_says_what_its_path_is_data();
+    void the_folder_box_says_what_its_path_is();
     void choose_folder_opens_qt_s_folder_dialog();
     void real_episode_1_screen_is_the_game_s();
 
@@ -533,6 +537,100 @@ void test_preview_form::a_chosen_folder_holds_for_the_run()
     QCOMPARE(f.messages.texts(), QStringList{unnameable_path_text});
 }
 
+void test_preview_form::a_folder_that_served_keeps_serving_data()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("beside the loaded file") << true;
+    QTest::newRow("beside the path typed for a new table") << false;
+}
+
+// Saved elsewhere, the table is still the same game's: the folder whose files were
+// shown stays until the user chooses another or opens another file.
+void test_preview_form::a_folder_that_served_keeps_serving()
+{
+    QFETCH(bool, loaded);
+    const game_folder games(game_kind::k1);
+    QTemporaryDir other;
+    gui_fixture f;
+    const QString beside = games.path() + u"/SCORES.CK1"_s;
+    if (loaded) {
+        QFile out(beside);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(zero_file(game_kind::k1)) == 204);
+        out.close();
+        recording_notifier notes;
+        QVERIFY(load_scores(f.table, beside, game_kind::k1, notes, f.ctx.table_file));
+    }
+    {
+        editor_driver editor(f, game_kind::k1);
+        if (!loaded)
+            editor.file_path()->setText(beside);
+        preview_form *preview = editor.preview();
+        QVERIFY(read_done(preview));
+        QVERIFY(!preview->picture().isNull());
+        const QString served = preview->folder();
+
+        editor.file_path()->setText(other.filePath(u"SCORES.CK1"_s));
+        click(editor.window(), "save_button");
+        QVERIFY(QFileInfo::exists(other.filePath(u"SCORES.CK1"_s)));
+        QVERIFY(read_done(preview));
+        QCOMPARE(preview->folder(), served);
+        QVERIFY(!preview->picture().isNull());
+        QVERIFY(control<QPushButton>(preview, "save_picture_button")->isEnabled());
+        // An edit redraws from the same folder too.
+        editor.name_box(0)->setText(u"KEEN"_s);
+        QVERIFY(read_done(preview));
+        QCOMPARE(preview->folder(), served);
+        QVERIFY(!preview->picture().isNull());
+    }
+    // Another file opened: its own folder, which has no game.
+    recording_notifier notes;
+    QVERIFY(load_scores(f.table, other.filePath(u"SCORES.CK1"_s), game_kind::k1, notes,
+                        f.ctx.table_file));
+    editor_driver again(f, game_kind::k1);
+    preview_form *preview = again.preview();
+    QVERIFY(read_done(preview));
+    QCOMPARE(QFileInfo(preview->folder()).canonicalFilePath(),
+             QFileInfo(other.path()).canonicalFilePath());
+    QVERIFY(preview->picture().isNull());
+}
+
+void test_preview_form::the_folder_box_says_what_its_path_is_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file") << u"SCORES.CK1"_s << u"%1 is not a folder."_s;
+    QTest::newRow("nothing there") << u"KEEN1"_s << u"%1 does not exist."_s;
+    QTest::newRow("nothing there, its folder neither")
+        << u"KEEN/KEEN1"_s << u"%1 does not exist."_s;
+}
+
+// Typed into the folder box, as a user does, with the completion list at work: what is
+// wrong with the path, never the message of the folder shown before.
+void test_preview_form::the_folder_box_says_what_its_path_is()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(make_file(dir.filePath(u"SCORES.CK1"_s)));
+    gui_fixture f;
+    f.table = zero_table();
+    editor_driver editor(f, game_kind::k1);
+    editor.file_path()->setText(dir.filePath(u"SCORES.CK1"_s));
+    preview_form *preview = editor.preview();
+    QVERIFY(read_done(preview));
+    QCOMPARE(text_of(preview, "reason_label"),
+             u"EGAHEAD.CK1 is missing from %1."_s.arg(dir.path()));
+
+    auto *box = control<QLineEdit>(preview, "folder_box");
+    box->setFocus();
+    const QString path = dir.filePath(name);
+    QTest::keyClicks(box, path);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(read_done(preview));
+    QCOMPARE(text_of(preview, "reason_label"), reason.arg(path));
+    QVERIFY(preview->picture().isNull());
+}
+
 void test_preview_form::choose_folder_opens_qt_s_folder_dialog()
 {
     const game_folder games(game_kind::k3);
@@ -810,6 +908,9 @@ void test_preview_form::tab_reaches_every_control_and_esc_closes()
 
     // Every control a user reaches has a name a screen reader speaks.
     for (QWidget *w : preview->findChildren<QWidget *>()) {
+        // The saved picture's line is named by its text, which it has once shown.
+        if (w->objectName() == u"picture_saved_label"_s && w->isHidden())
+            continue;
         if (w->focusPolicy() != Qt::NoFocus || qobject_cast<QLabel *>(w))
             QVERIFY2(!w->accessibleName().isEmpty() || w->objectName() == u"reason_label"_s,
                      qPrintable(describe(w)));

@@ -293,6 +293,8 @@ void test_game_files::folders_that_cannot_be_read_data()
                                << QStringLiteral("EGALATCH.CK3 is too large to be the game's");
     QTest::newRow("no folder") << QStringLiteral("no folder")
                                << QStringLiteral("FOLDER is not a folder");
+    QTest::newRow("nothing there")
+        << QStringLiteral("nothing there") << QStringLiteral("FOLDER does not exist");
 }
 
 void test_game_files::folders_that_cannot_be_read()
@@ -332,6 +334,8 @@ void test_game_files::folders_that_cannot_be_read()
         QVERIFY(QDir(dir.path()).mkdir(name));
     } else if (verb == u"no") {
         folder = dir.filePath(QStringLiteral("LEVEL90.CK3"));
+    } else if (verb == u"nothing") {
+        folder = dir.filePath(QStringLiteral("KEEN3"));
     }
     const auto result = load_game_folder(folder, game_kind::k3);
     if (reason.isEmpty()) {

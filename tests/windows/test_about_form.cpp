@@ -2,7 +2,12 @@
 
 #include "gui_test_support.h"
 
+#include "about_form.h"
 #include "window_flow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +25,7 @@ private slots:
     void about_box_is_modal_and_closes_by_ok_or_close_box();
     void about_box_closes_by_a_key_on_ok_data();
     void about_box_closes_by_a_key_on_ok();
+    void about_box_says_where_the_readme_is();
 };
 
 void test_about_form::cleanup()
@@ -88,6 +94,36 @@ void test_about_form::about_box_closes_by_a_key_on_ok()
     click(main, "about_button");
     QCOMPARE(focus, QStringLiteral("ok_button"));
     QCOMPARE(only_open_window(), main);
+    main->close();
+}
+
+void test_about_form::about_box_says_where_the_readme_is()
+{
+    // The readme's place from the program's: the program of the build tree finds its
+    // copy there, as an installed one finds the installed file.
+    const QString program_dir = QFileInfo(QStringLiteral(QUILLRANK_PROGRAM)).absolutePath();
+    QFile copy(program_dir + QStringLiteral("/" QUILLRANK_README_FROM_PROGRAM));
+    QFile source(QStringLiteral(QUILLRANK_SOURCE_DIR "/readme.txt"));
+    QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), source.readAll());
+
+    gui_fixture f;
+    QWidget *main = build_shown(f, window_id::main);
+    auto *box = new about_form(f.ctx, main);
+    auto *where = control<QLabel>(box, "label5");
+    QVERIFY(where);
+    const QString expected = QDir::toNativeSeparators(
+        QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/" QUILLRANK_README_FROM_PROGRAM)));
+    QCOMPARE(where->accessibleName(), expected);
+    QVERIFY2(where->text() == expected || where->text().contains(QChar(0x2026)),
+             qPrintable(where->text()));
+    // Within the box, below the line that asks to read it and above Ok.
+    QVERIFY(box->rect().contains(where->geometry()));
+    QVERIFY(where->y() >= control<QLabel>(box, "label4")->geometry().bottom());
+    QVERIFY(where->geometry().bottom() < control<QPushButton>(box, "ok_button")->y());
+    delete box;
     main->close();
 }
 

@@ -5,11 +5,16 @@
 // own controls and frames): a screen reader hears the events of all of them in one
 // stream, and what matters is their order there.
 
+#include "game_files_support.h"
 #include "gui_test_support.h"
+#include "path_completion.h"
+#include "preview_form.h"
+#include "screen_model.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -61,6 +66,23 @@ qsizetype first_index(QObject *target, QAccessible::Event type, qsizetype from =
     return -1;
 }
 
+// What a window's announcer said: the names it showed with, in order.
+QStringList announced_in(QWidget *window)
+{
+    QStringList said;
+    for (const heard_event &e : heard) {
+        const auto *target = qobject_cast<const QWidget *>(e.target);
+        if (e.type == QAccessible::ObjectShow && target && target->parentWidget() == window &&
+            target->objectName() == QLatin1String("reader_announcer")) {
+            QAccessibleInterface *as_heard =
+                QAccessible::queryAccessibleInterface(const_cast<QWidget *>(target));
+            if (as_heard && as_heard->role() == QAccessible::Notification)
+                said << e.text;
+        }
+    }
+    return said;
+}
+
 // What the box's announcer said: the names it showed with, in order.
 QStringList announced(QLineEdit *box)
 {
@@ -106,6 +128,8 @@ private slots:
     void first_tab_into_path_box_is_heard_as_focus_data();
     void first_tab_into_path_box_is_heard_as_focus();
     void completion_announces_the_list_and_the_picked_path();
+    void completion_announces_the_count_as_typing_changes_it();
+    void preview_notes_and_saved_picture_are_heard();
     void frame_caption_is_heard_once_data();
     void frame_caption_is_heard_once();
 };
@@ -210,6 +234,111 @@ void test_screen_reader::completion_announces_the_list_and_the_picked_path()
     QTest::keyClick(box, Qt::Key_Escape);
     QCOMPARE(heard_back_in_box(box, QString()), QString());
     w->close();
+}
+
+void test_screen_reader::completion_announces_the_count_as_typing_changes_it()
+{
+    // A reader still speaking the count the list opened with must not leave the user
+    // with a list that has since shrunk: each change of the count is said anew, and
+    // only a change.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/k1/");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("k1")));
+    for (const char *name :
+         {"SCORES.CK1", "LEVEL01.CK1", "LEVEL02.CK1", "EGAHEAD.CK1", "KEEN1.EXE"})
+        QVERIFY(make_file(folder + QLatin1String(name)));
+
+    gui_fixture f;
+    QWidget *w = build_shown(f, window_id::load);
+    auto *box = control<QLineEdit>(w, "file_path");
+    box->setFocus();
+    QTest::keyClicks(box, folder);
+    QVERIFY(QTest::qWaitFor([box] { return !announced(box).isEmpty(); }));
+    QCOMPARE(announced(box), QStringList{QStringLiteral("5 names offered, Down to choose")});
+
+    // Said once typing pauses, and only the count the list then has.
+    const auto after_a_pause = [box] {
+        QTest::qWait(2 * path_completer::count_pause);
+        return announced(box);
+    };
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_S, Qt::ShiftModifier);
+    QCOMPARE(announced(box), QStringList());
+    QCOMPARE(after_a_pause(), QStringList{QStringLiteral("1 name offered, Down to choose")});
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ShiftModifier);
+    QCOMPARE(after_a_pause(), QStringList());
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(after_a_pause(), QStringList{QStringLiteral("5 names offered, Down to choose")});
+    heard.clear();
+    QTest::keyClick(box, Qt::Key_L, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_E, Qt::ShiftModifier);
+    QCOMPARE(after_a_pause(), QStringList{QStringLiteral("2 names offered, Down to choose")});
+    w->close();
+}
+
+void test_screen_reader::preview_notes_and_saved_picture_are_heard()
+{
+    // The notes are read as the label's description under its name "Notes", each
+    // change is announced without taking the reader from the cell being typed in,
+    // and a saved picture says where it went, on the screen as to the reader.
+    QTemporaryDir dir;
+    QVERIFY(write_game_files(dir.path(), game_of(game_kind::k1)));
+    gui_fixture f;
+    std::unique_ptr<QWidget> editor(build_window(f.ctx, window_id::keen1));
+    editor->show();
+    auto *preview = new preview_form(f.ctx, game_kind::k1, editor.get());
+    QByteArray file(204, '\0');
+    preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
+    preview->show();
+    QVERIFY(QTest::qWaitFor([preview] { return !preview->reading(); }, 10000));
+    QVERIFY(!preview->picture().isNull());
+    auto *notes = control<QLabel>(preview, "notes_label");
+    QAccessibleInterface *notes_heard = QAccessible::queryAccessibleInterface(notes);
+    QVERIFY(notes_heard);
+    QCOMPARE(notes_heard->text(QAccessible::Name), QStringLiteral("Notes"));
+    QCOMPARE(notes_heard->text(QAccessible::Description), notes->text());
+    QVERIFY(!notes->text().isEmpty());
+
+    // Two edits in a row, as typing makes them: once typing pauses, the last notes,
+    // once.
+    heard.clear();
+    const QString first = notes->text();
+    set_score(file, 1, 500); // above row 1's: out of score order
+    preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
+    set_score(file, 2, 600);
+    preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
+    const QString changed = notes->text();
+    QVERIFY(changed != first);
+    QCOMPARE(notes_heard->text(QAccessible::Description), changed);
+    QCOMPARE(announced_in(preview), QStringList());
+    QVERIFY(QTest::qWaitFor([preview] { return !announced_in(preview).isEmpty(); }, 5000));
+    QTest::qWait(2 * preview_form::notes_pause);
+    QCOMPARE(announced_in(preview), QStringList{changed});
+    // Notes that come back to what was said before the pause: nothing to say.
+    heard.clear();
+    set_score(file, 2, 0);
+    preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
+    QVERIFY(notes->text() != changed);
+    set_score(file, 2, 600);
+    preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
+    QTest::qWait(2 * preview_form::notes_pause);
+    QCOMPARE(announced_in(preview), QStringList());
+
+    const QString picture = dir.filePath(QStringLiteral("screen.png"));
+    QVERIFY(preview->save_picture_to(picture));
+    const QString saved = QStringLiteral("Picture saved to ") + QDir::toNativeSeparators(picture);
+    QCOMPARE(announced_in(preview), QStringList{saved});
+    auto *saved_line = control<QLabel>(preview, "picture_saved_label");
+    QVERIFY(saved_line->isVisible());
+    QCOMPARE(saved_line->text(), saved);
+    QCOMPARE(saved_line->accessibleName(), saved);
+    // Once the picture shown is another, the line goes.
+    set_name(file, 0, "KEEN");
+    preview->show_cells({make_screen_model(file, game_kind::k1), {}, dir.path()});
+    QVERIFY(!saved_line->isVisible());
 }
 
 void test_screen_reader::frame_caption_is_heard_once_data()

@@ -7,6 +7,7 @@
 #include "about_form.h"
 #include "collect_scores.h"
 #include "game_files.h"
+#include "game_screen.h"
 #include "message_box.h"
 #include "preview_form.h"
 #include "screen_model.h"
@@ -26,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 using namespace quillrank;
 using namespace quillrank::testing;
@@ -47,6 +49,8 @@ private slots:
     void english_locales_keep_the_source_texts();
     void the_program_speaks_the_language_of_lang_data();
     void the_program_speaks_the_language_of_lang();
+    void nothing_shown_is_left_english();
+    void german_help_names_its_values_as_its_usage_does();
 };
 
 namespace {
@@ -127,11 +131,11 @@ std::map<QString, QString> texts_of(QWidget *window)
 }
 
 // Texts that are the same in German: the games' names, the program's name, numbers,
-// and the one column title that is the same word.
+// the one column title that is the same word, and the readme's path.
 bool same_in_every_language(const QString &text)
 {
     static const QRegularExpression same(
-        u"^(Commander Keen [1-6]|Keen Dreams|Quillrank|NAME|[0-9]+|OK)$"_s);
+        u"^(Commander Keen [1-6]|Keen Dreams|Quillrank|NAME|[0-9]+|OK|.*/readme\\.txt)$"_s);
     return same.match(text).hasMatch();
 }
 
@@ -166,6 +170,84 @@ QStringList clipped_captions(QWidget *window)
                            w->property("title").toString();
     }
     return clipped;
+}
+
+// Every text looked up that no translation installed after it had: installed first,
+// it is asked last, and answers nothing.
+class missed_texts final : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        // Qt's own classes (contexts QLineEdit, QPlatformTheme...) ask for theirs too:
+        // Qt's translation has those, and the program's own where it has one.
+        if (context && *context != 'Q' && source && *source)
+            missed.insert(QString::fromUtf8(context) + u": "_s + QString::fromUtf8(source));
+        return {};
+    }
+
+    mutable std::set<QString> missed;
+};
+
+// The screens the preview is checked with: every byte zero, every byte 0xFF (names
+// with no end, huge scores, odd part slots), and a mixture.
+QList<QByteArray> sample_files(game_kind kind)
+{
+    const qsizetype size = kind == game_kind::k3 ? 203 : 204;
+    QByteArray mixed(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        mixed[i] = char((i * 37 + 11) % 256);
+    return {QByteArray(size, '\0'), QByteArray(size, '\xFF'), mixed};
+}
+
+// What the preview shows for each sample file, and for the cells of a new table, with
+// no game files: its controls' texts and names, the notes and the rows as a screen
+// reader hears them, by sample.
+std::map<QString, QString> preview_texts()
+{
+    std::map<QString, QString> texts;
+    for (const game_kind kind : {game_kind::k1, game_kind::k2, game_kind::k3}) {
+        gui_fixture f;
+        std::unique_ptr<QWidget> editor(build_window(f.ctx, editor_of(kind)));
+        auto *preview = new preview_form(f.ctx, kind, editor.get());
+        QList<screen_model> models;
+        for (const QByteArray &file : sample_files(kind))
+            models << make_screen_model(file, kind);
+        models << screen_of_cells(editor_cells{}, part_states{}, kind);
+        QTemporaryDir dir;
+        for (qsizetype i = 0; i < models.size(); ++i) {
+            // A folder with no game files, so that the reason is shown too.
+            preview->show_cells({models[i], dir.filePath(u"SCORES.CK1"_s), dir.path()});
+            if (!QTest::qWaitFor([preview] { return !preview->reading(); }, 10000))
+                qWarning("the preview's folder was not read");
+            const QString sample = u"episode %1 sample %2: "_s.arg(int(kind) + 1).arg(i);
+            for (const auto &[key, text] : texts_of(preview))
+                texts[sample + key] = text;
+            const QStringList notes = screen_notes(models[i]);
+            for (qsizetype n = 0; n < notes.size(); ++n)
+                texts[sample + u"note %1"_s.arg(n)] = notes[n];
+            texts[sample + u"rows"_s] = describe_rows(models[i]);
+        }
+    }
+    return texts;
+}
+
+// The messages of loading, saving and their failures, as the boxes would show them.
+QStringList message_texts()
+{
+    gui_fixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"SCORES.CK1"_s);
+    window_notifier notes(f.messages, nullptr);
+    save_scores(f.table, path, game_kind::k1, {}, notes, f.ctx.table_file);
+    load_scores(f.table, path, game_kind::k1, notes, f.ctx.table_file);
+    load_scores(f.table, dir.filePath(u"none/SCORES.CK2"_s), game_kind::k2, notes);
+    save_scores(f.table, dir.filePath(u"none/SCORES.CK2"_s), game_kind::k2, {}, notes);
+    load_scores(f.table, dir.path(), game_kind::k3, notes);
+    editor_cells cells;
+    cells.scores[0] = u"-"_s;
+    collect_scores(f.table, game_kind::k2, cells, notes);
+    return f.messages.texts();
 }
 
 } // namespace
@@ -414,6 +496,101 @@ void test_translations::the_program_speaks_the_language_of_lang()
     const QString out =
         QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
     QVERIFY2(status == 0 ? out.contains(said) : out == said, qPrintable(out));
+}
+
+void test_translations::nothing_shown_is_left_english()
+{
+    // German everywhere: every window, the preview with notes and without, its screen
+    // reader rows, and the messages; both each text found German where it is English,
+    // and no text looked up under a context that the translation does not hold (a text
+    // marked under one context and looked up under another stays English).
+    QStringList english_windows;
+    for (const window_kind kind :
+         {window_kind::main, window_kind::load, window_kind::about, window_kind::keen1,
+          window_kind::keen2, window_kind::keen3, window_kind::preview}) {
+        for (const auto &[key, text] : texts_now(kind))
+            english_windows << key + u": "_s + text;
+    }
+    const std::map<QString, QString> english_preview = preview_texts();
+    const QStringList english_messages = message_texts();
+
+    missed_texts missed;
+    QCoreApplication::installTranslator(&missed);
+    QStringList german_windows;
+    std::map<QString, QString> german_preview;
+    QStringList german_messages;
+    {
+        const installed_translations installed =
+            install_translations(QLocale(u"de_DE"_s), program_folder);
+        QVERIFY(installed.has_program_texts());
+        for (const window_kind kind :
+             {window_kind::main, window_kind::load, window_kind::about, window_kind::keen1,
+              window_kind::keen2, window_kind::keen3, window_kind::preview}) {
+            for (const auto &[key, text] : texts_now(kind))
+                german_windows << key + u": "_s + text;
+        }
+        german_preview = preview_texts();
+        german_messages = message_texts();
+    }
+    QCoreApplication::removeTranslator(&missed);
+    QCOMPARE(german_windows.size(), english_windows.size());
+    QStringList left;
+    for (const auto &[key, text] : english_preview) {
+        const auto found = german_preview.find(key);
+        QVERIFY2(found != german_preview.end(), qPrintable(key));
+        if (found->second == text && !same_in_every_language(text))
+            left << key + u": "_s + text;
+    }
+    QCOMPARE(german_messages.size(), english_messages.size());
+    for (qsizetype i = 0; i < english_messages.size(); ++i) {
+        if (german_messages[i] == english_messages[i])
+            left << u"message: "_s + english_messages[i];
+    }
+    // The about box's first line is made from its design caption, which holds the
+    // version, and at once given its translated text.
+    missed.missed.erase(u"window_design: Quillrank (version " QUILLRANK_VERSION ")"_s);
+    for (const QString &text : missed.missed) {
+        if (!same_in_every_language(text.section(u": "_s, 1)))
+            left << u"no translation under its context: "_s + text;
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
+}
+
+void test_translations::german_help_names_its_values_as_its_usage_does()
+{
+    // The usage line is one text, the option list the parser's: every <value> and
+    // every argument the list names must be the usage line's own words.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(u"LANG"_s, u"de_DE.UTF-8"_s);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QUILLRANK_PROGRAM), {u"--help"_s});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n');
+    QVERIFY(lines.size() > 3);
+    QVERIFY2(lines[0].startsWith(u"Aufruf: quillrank"_s), qPrintable(lines[0]));
+    const QString usage = lines[0] + lines[1];
+    QStringList strangers;
+    static const QRegularExpression value(u"<[^>]+>"_s);
+    static const QRegularExpression argument(u"^  (\\S+) "_s);
+    bool in_arguments = false;
+    for (const QString &line : lines.mid(2)) {
+        if (!line.startsWith(u' '))
+            in_arguments = line == u"Argumente:"_s;
+        if (line.startsWith(u"  -"_s)) {
+            for (const auto &m : value.globalMatch(line.section(u"  "_s, 1, 1)))
+                if (!usage.contains(m.captured()))
+                    strangers << m.captured();
+        } else if (in_arguments) {
+            const auto m = argument.match(line);
+            if (m.hasMatch() && !usage.contains(u'<' + m.captured(1) + u'>'))
+                strangers << m.captured(1);
+        }
+    }
+    QVERIFY2(strangers.isEmpty(), qPrintable(strangers.join(u", "_s)));
 }
 
 QTEST_MAIN(test_translations)
