@@ -103,7 +103,8 @@ press_until() {
     mark=$from
 }
 
-wait_until said_since 0 "Screen reader on." || fail "orca did not start"
+# orca's own start is the slowest step by far, and slower still on a busy machine.
+patience=$((patience * 3)) wait_until said_since 0 "Screen reader on." || fail "orca did not start"
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 wait_until wm_ready || fail "openbox did not start"
 folder=$work/f
