@@ -242,6 +242,22 @@ bool is_a_game_file_name(const QString &name)
 
 } // namespace
 
+bool tile_is_animated(game_kind kind, int tile)
+{
+    // Episode 1's animated tiles, first and last of each run; every one has 4 frames
+    // but 167 and 168, which have 2.
+    static constexpr std::array<std::pair<int, int>, 16> episode_1 = {{
+        {83, 86},   {167, 172}, {208, 219}, {221, 224}, {237, 248}, {250, 253},
+        {266, 269}, {279, 282}, {338, 345}, {390, 393}, {395, 398}, {429, 432},
+        {435, 438}, {468, 471}, {481, 488}, {494, 497},
+    }};
+    if (kind != game_kind::k1)
+        return false;
+    return std::any_of(episode_1.begin(), episode_1.end(), [tile](const auto &run) {
+        return tile >= run.first && tile <= run.second;
+    });
+}
+
 QString game_file_name(game_file file, game_kind kind)
 {
     static const std::array<QString, 3> stems = {

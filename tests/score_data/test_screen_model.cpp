@@ -150,6 +150,7 @@ void test_screen_model::notes_data()
         << k1 << file
         << QStringList{QStringLiteral("Row 2's name has no end in the file: the game runs it into "
                                       "row 3's name."),
+                       QStringLiteral("Row 2: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM."),
                        QStringLiteral("Row 2: the game shows only the last digit of -5: the name "
                                       "covers the first 1."),
                        QStringLiteral("Rows 2 and 3 are not in score order: the game shows them as "
@@ -224,13 +225,15 @@ void test_screen_model::notes_data()
     QTest::newRow("last name, its file's last zero")
         << game_kind::k1 << file
         << QStringList{QStringLiteral("Row 7's name has no end in its field: the game shows all "
-                                      "13 of its bytes.")};
+                                      "13 of its bytes."),
+                       QStringLiteral("Row 7: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM.")};
     file = empty_file(game_kind::k3);
     set_name(file, 6, "ABCDEFGHIJKLM");
     QTest::newRow("last name, past the file's end")
         << game_kind::k3 << file
         << QStringList{QStringLiteral("Row 7's name has no end in the file: the game runs it on "
-                                      "past the file's end.")};
+                                      "past the file's end."),
+                       QStringLiteral("Row 7: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM.")};
 
     file = empty_file(game_kind::k2);
     for (int r = 0; r < 3; ++r)
@@ -241,6 +244,7 @@ void test_screen_model::notes_data()
         << QStringList{
                QStringLiteral("Row 1's name has no end in the file: the game runs it into row 2's "
                               "name."),
+               QStringLiteral("Row 1: saving keeps 12 of the 13 letters of abcdefghijklm."),
                QStringLiteral("Row 1: the game does not show the score 5: the name covers all of "
                               "it."),
                QStringLiteral("Row 1: the game shows the cities saved, 0, only in part: other "
@@ -249,10 +253,12 @@ void test_screen_model::notes_data()
                               "the rest elsewhere or not at all, and this picture leaves it out."),
                QStringLiteral("Row 2's name has no end in the file: the game runs it into row 3's "
                               "name."),
+               QStringLiteral("Row 2: saving keeps 12 of the 13 letters of abcdefghijklm."),
                QStringLiteral("Row 2: the game does not show the score 0: the name covers all of "
                               "it."),
                QStringLiteral("Row 3's name has no end in the file: the game runs it into row 4's "
-                              "name.")};
+                              "name."),
+               QStringLiteral("Row 3: saving keeps 12 of the 13 letters of abcdefghijklm.")};
 
     // Back to the line's start, the name covers the score from the left.
     file = empty_file(k1);
@@ -263,6 +269,7 @@ void test_screen_model::notes_data()
         << QStringList{
                QStringLiteral("Row 1's name has no end in the file: the game runs it into row 2's "
                               "name."),
+               QStringLiteral("Row 1: saving keeps 12 of the 13 letters of ·XXXXXXXXXXXX."),
                QStringLiteral("Row 1: the game shows only the last 3 digits of 12345: the name "
                               "covers the first 2."),
                QStringLiteral("Row 1: the game moves the rest of the name back to the line's "
