@@ -4,7 +4,6 @@
 #include "score_layout.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <algorithm>
 #include <set>
 
@@ -243,7 +242,8 @@ QString empty_scores_note(const screen_model &model)
     }
     return QCoreApplication::translate(
                "screen_model", "Rows %1 have no score: Save writes nothing until each has one.")
-        .arg(QLocale().createSeparatedList(rows));
+        .arg(QCoreApplication::translate("screen_model", "%1 and %2")
+                 .arg(rows.first(rows.size() - 1).join(QStringLiteral(", ")), rows.back()));
 }
 
 } // namespace
