@@ -180,9 +180,16 @@ QString score_note(int row, const QByteArray &score, const coverage &cover)
 }
 
 // The notes on the letters of a row's name that animated tiles keep covering, one
-// per thing that covers them.
+// per thing that covers them. Letters after a line feed or carriage return stand at a
+// column not known ahead: no note says what covers them.
 QStringList hidden_letter_notes(const screen_model &model, int row)
 {
+    const QByteArray &name = model.rows[std::size_t(row)].name;
+    qsizetype known = name.size();
+    for (const char c : {char(line_feed), char(carriage_return)}) {
+        if (const qsizetype at = name.indexOf(c); at >= 0)
+            known = std::min(known, at);
+    }
     std::vector<int> letters; // the name's writes, in order
     std::array<std::vector<int>, mover_count> hidden;
     for (const text_write &w : model.writes) {
@@ -190,12 +197,12 @@ QStringList hidden_letter_notes(const screen_model &model, int row)
             continue;
         letters.push_back(w.index);
         const mover m = model.mover_at(w.column, w.line);
-        if (m != mover::none && model.written_at(w.column, w.line) == &w)
+        if (m != mover::none && w.index < known && model.written_at(w.column, w.line) == &w)
             hidden[std::size_t(m) - 1].push_back(w.index);
     }
     QStringList notes;
     const QString label = row_label(row);
-    const QString name = name_as_typed(model.rows[std::size_t(row)].name);
+    const QString typed = name_as_typed(name);
     for (std::size_t m = 0; m < hidden.size(); ++m) {
         const std::vector<int> &indices = hidden[m];
         if (indices.empty())
@@ -207,17 +214,17 @@ QStringList hidden_letter_notes(const screen_model &model, int row)
         if (last && k == 1) {
             notes << QCoreApplication::translate("screen_model",
                                                  "%1: %2 hides the last letter of %3.")
-                         .arg(label, what, name);
+                         .arg(label, what, typed);
         } else if (last) {
             notes << QCoreApplication::translate("screen_model",
                                                  "%1: %2 hides the last %3 letters of %4.")
-                         .arg(label, what, QString::number(k), name);
+                         .arg(label, what, QString::number(k), typed);
         } else if (k == 1) {
             notes << QCoreApplication::translate("screen_model", "%1: %2 hides a letter of %3.")
-                         .arg(label, what, name);
+                         .arg(label, what, typed);
         } else {
             notes << QCoreApplication::translate("screen_model", "%1: %2 hides %3 letters of %4.")
-                         .arg(label, what, QString::number(k), name);
+                         .arg(label, what, QString::number(k), typed);
         }
     }
     return notes;

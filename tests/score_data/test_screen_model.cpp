@@ -409,7 +409,8 @@ void test_screen_model::animated_tiles_hide_letters_data()
                        QStringLiteral("Row 3: saving keeps 12 of the 13 letters of "
                                       "abcdefghijklm.")};
 
-    // Back at column 0, a name's third and fourth letters lie under the border.
+    // Back at column 0 here, a name's third and fourth letters lie under the border;
+    // in the game the column is left over from the screen before, so no note says so.
     file = empty_file(k1);
     set_name(file, 4, "\rWXYZ");
     QTest::newRow("carriage return under the border")
@@ -418,8 +419,33 @@ void test_screen_model::animated_tiles_hide_letters_data()
                QStringLiteral("Row 5: the game moves the rest of the name back to the line's "
                               "start, at a column the game takes from the screen shown before, "
                               "not known ahead (this picture uses column 0): this part of the "
-                              "name appears elsewhere on the screen, or not at all."),
-               QStringLiteral("Row 5: the border hides the last 2 letters of ·WXYZ.")};
+                              "name appears elsewhere on the screen, or not at all.")};
+
+    // Letters before the carriage return are known: the joystick hides them.
+    file = empty_file(k1);
+    set_name(file, 0, "ABCDEFGHIJKLM");
+    set_name(file, 1, "NOPQRSTUVWX\rY");
+    put16(file, 28, 1);
+    QTest::newRow("letters before a carriage return")
+        << k1 << file << true
+        << line_expectations{{8, line_with({{0, "Y"}, {5, "ABCDEFGHIJKLMNOPQRSTUVW"}})}}
+        << QStringList{run_on, cut, score,
+                       QStringLiteral("Row 1: the game moves the rest of the name back to the "
+                                      "line's start, at a column the game takes from the screen "
+                                      "shown before, not known ahead (this picture uses column "
+                                      "0): this part of the name appears elsewhere on the "
+                                      "screen, or not at all."),
+                       QStringLiteral("Row 1: the joystick hides a letter of "
+                                      "ABCDEFGHIJKLMNOPQRSTUVWX·Y."),
+                       QStringLiteral("Row 2's name has no end in the file: the game runs it "
+                                      "into row 3's name."),
+                       QStringLiteral("Row 2: saving keeps 12 of the 13 letters of "
+                                      "NOPQRSTUVWX·Y."),
+                       QStringLiteral("Row 2: the game moves the rest of the name back to the "
+                                      "line's start, at a column the game takes from the screen "
+                                      "shown before, not known ahead (this picture uses column "
+                                      "0): this part of the name appears elsewhere on the "
+                                      "screen, or not at all.")};
 
     // Episodes 2 and 3: no tile of theirs is known to be animated.
     file = empty_file(game_kind::k2);
