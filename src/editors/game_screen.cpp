@@ -89,13 +89,20 @@ QImage draw_high_scores(const game_graphics &graphics, const screen_model &model
             }
         }
     }
-    // The game's first redraw of its animated tiles covers the text under them.
+    // The game's first redraw of its animated tiles covers the text under them; a
+    // square with no text keeps the tile drawn first.
     const std::array<mover, screen_squares> movers = movers_of(model, &graphics);
+    const auto has_text = [&model](int tx, int ty) {
+        return model.written_at(2 * tx, 2 * ty) || model.written_at(2 * tx + 1, 2 * ty) ||
+               model.written_at(2 * tx, 2 * ty + 1) || model.written_at(2 * tx + 1, 2 * ty + 1);
+    };
     for (int ty = 0; ty < background_rows; ++ty) {
         for (int tx = 0; tx < background_columns; ++tx) {
+            if (movers[std::size_t(ty * background_columns + tx)] == mover::none ||
+                !has_text(tx, ty))
+                continue;
             const int tile = tile_shown(model, graphics, tx, ty);
-            if (movers[std::size_t(ty * background_columns + tx)] != mover::none &&
-                tile < graphics.tile_count)
+            if (tile < graphics.tile_count)
                 put(screen, graphics.tile(tile), 16, 16, 16 * tx, 16 * ty);
         }
     }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <optional>
 
@@ -251,11 +252,17 @@ bool tile_is_animated(game_kind kind, int tile)
         {266, 269}, {279, 282}, {338, 345}, {390, 393}, {395, 398}, {429, 432},
         {435, 438}, {468, 471}, {481, 488}, {494, 497},
     }};
-    if (kind != game_kind::k1)
-        return false;
-    return std::any_of(episode_1.begin(), episode_1.end(), [tile](const auto &run) {
-        return tile >= run.first && tile <= run.second;
-    });
+    // Looked up for every square of every redraw.
+    static const std::bitset<512> animated = [] {
+        std::bitset<512> bits;
+        for (const auto &[first, last] : episode_1) {
+            for (int t = first; t <= last; ++t)
+                bits.set(std::size_t(t));
+        }
+        return bits;
+    }();
+    return kind == game_kind::k1 && tile >= 0 && std::size_t(tile) < animated.size() &&
+           animated.test(std::size_t(tile));
 }
 
 QString game_file_name(game_file file, game_kind kind)
