@@ -192,11 +192,11 @@ void editor_form::on_sort_request()
 }
 
 // The file as the game would read it once saved: the cells through the conversion
-// Save uses, with the names a save cuts to 12 letters marked. While the cells still hold exactly what was loaded, the loaded bytes
-// themselves: they are what the game shows now, with what the editor cannot hold
-// (a name with no end, a part slot of 2), which the notes then point out. The first
-// edit leaves them: from then on the preview shows what Save would write, and Save
-// rewrites every row.
+// Save uses, with the names a save cuts to 12 letters marked. While the cells still
+// hold exactly what was loaded, the loaded bytes themselves: they are what the game
+// shows now, with what the editor cannot hold (a name with no end, a part slot of 2),
+// which the notes then point out. The first edit leaves them: from then on the
+// preview shows what Save would write, and Save rewrites every row.
 preview_cells editor_form::cells_for_preview() const
 {
     const editor_cells cells = read_cells();

@@ -295,8 +295,9 @@ std::array<mover, screen_squares> movers_of(const screen_model &model,
     if (graphics && graphics->kind == model.kind) {
         for (int ty = 0; ty < background_rows; ++ty) {
             for (int tx = 0; tx < background_columns; ++tx) {
-                if (tile_is_animated(model.kind,
-                                     graphics->background[std::size_t(ty * background_columns + tx)]))
+                if (tile_is_animated(
+                        model.kind,
+                        graphics->background[std::size_t(ty * background_columns + tx)]))
                     movers[std::size_t(ty * background_columns + tx)] = mover::background;
             }
         }
@@ -305,8 +306,8 @@ std::array<mover, screen_squares> movers_of(const screen_model &model,
         return movers;
     for (int row = 0; row < row_count; ++row) {
         for (int p = 0; p < part_count; ++p) {
-            const std::size_t square = std::size_t((4 + row) * background_columns +
-                                                   parts_tiles[p].column);
+            const std::size_t square =
+                std::size_t((4 + row) * background_columns + parts_tiles[p].column);
             if (!model.shows_part(row, part(p)))
                 continue;
             movers[square] = tile_is_animated(model.kind, parts_tiles[p].first_tile + row % 4)
@@ -422,8 +423,8 @@ QStringList screen_notes(const screen_model &model)
             }
         }
         if (!text.cut_name.isEmpty()) {
-            notes << QCoreApplication::translate(
-                         "screen_model", "%1: saving keeps 12 of the 13 letters of %2.")
+            notes << QCoreApplication::translate("screen_model",
+                                                 "%1: saving keeps 12 of the 13 letters of %2.")
                          .arg(label, name_as_typed(text.cut_name));
         }
         if (model.kind == game_kind::k1) {

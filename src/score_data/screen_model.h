@@ -74,8 +74,8 @@ struct screen_model {
     game_kind kind = game_kind::k1;
     std::array<std::int32_t, row_count> scores{};
     std::array<bool, row_count> score_missing{};
-    std::array<bool, row_count> score_empty{}; // missing, and the cell holds nothing
-    std::array<std::int16_t, row_count> cities{};                              // episode 2
+    std::array<bool, row_count> score_empty{};    // missing, and the cell holds nothing
+    std::array<std::int16_t, row_count> cities{}; // episode 2
     std::array<std::array<std::uint16_t, part_count>, row_count> part_slots{}; // episode 1
     std::array<row_text, row_count> rows;
     std::vector<text_write> writes;

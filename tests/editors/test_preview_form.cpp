@@ -426,7 +426,8 @@ void test_preview_form::a_13_letter_name_is_told_until_it_is_saved()
     // Saved, the file holds the 12 letters: nothing more to say.
     editor.file_path()->setText(dir.filePath(u"SAVED.CK1"_s));
     QTest::mouseClick(control<QPushButton>(editor.window(), "save_button"), Qt::LeftButton);
-    QCOMPARE(read_file(dir.filePath(u"SAVED.CK1"_s)).mid(112, 13), QByteArray("ABCDEFGHIJKL\0", 13));
+    QCOMPARE(read_file(dir.filePath(u"SAVED.CK1"_s)).mid(112, 13),
+             QByteArray("ABCDEFGHIJKL\0", 13));
     QVERIFY2(!text_of(preview, "notes_label").contains(u"saving keeps"_s),
              qPrintable(text_of(preview, "notes_label")));
 

@@ -55,9 +55,9 @@ namespace {
 
 // The program image of an executable packed with LZEXE 0.91 (as the games' are), or
 // empty when it is not one: after the MZ header, 16-bit words of flag bits (lowest
-// first, the next word read as soon as one is used up) between the bytes; a 1 is a byte as it is, 0 then 0 a copy of 2 to 5 bytes
-// from up to 256 back, 0 then 1 one from up to 8 KiB back, its length in three bits
-// or a byte of its own, where 0 ends the image and 1 marks a new segment.
+// first, the next word read as soon as one is used up) between the bytes; a 1 is a byte as it is, 0
+// then 0 a copy of 2 to 5 bytes from up to 256 back, 0 then 1 one from up to 8 KiB back, its length
+// in three bits or a byte of its own, where 0 ends the image and 1 marks a new segment.
 QByteArray unpack_lzexe(const QByteArray &exe)
 {
     if (exe.size() < 32 || !exe.startsWith("MZ") || exe.mid(0x1C, 4) != "LZ91")

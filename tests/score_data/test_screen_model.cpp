@@ -243,16 +243,18 @@ void test_screen_model::notes_data()
     set_name(file, 6, "ABCDEFGHIJKLM");
     QTest::newRow("last name, its file's last zero")
         << game_kind::k1 << file
-        << QStringList{QStringLiteral("Row 7's name has no end in its field: the game shows all "
-                                      "13 of its bytes."),
-                       QStringLiteral("Row 7: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM.")};
+        << QStringList{
+               QStringLiteral("Row 7's name has no end in its field: the game shows all "
+                              "13 of its bytes."),
+               QStringLiteral("Row 7: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM.")};
     file = empty_file(game_kind::k3);
     set_name(file, 6, "ABCDEFGHIJKLM");
     QTest::newRow("last name, past the file's end")
         << game_kind::k3 << file
-        << QStringList{QStringLiteral("Row 7's name has no end in the file: the game runs it on "
-                                      "past the file's end."),
-                       QStringLiteral("Row 7: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM.")};
+        << QStringList{
+               QStringLiteral("Row 7's name has no end in the file: the game runs it on "
+                              "past the file's end."),
+               QStringLiteral("Row 7: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM.")};
 
     file = empty_file(game_kind::k2);
     for (int r = 0; r < 3; ++r)
@@ -316,7 +318,8 @@ void test_screen_model::animated_tiles_hide_letters_data()
     const auto k1 = game_kind::k1;
     const QString run_on =
         QStringLiteral("Row 1's name has no end in the file: the game runs it into row 2's name.");
-    const QString cut = QStringLiteral("Row 1: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM.");
+    const QString cut =
+        QStringLiteral("Row 1: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM.");
     const QString score = QStringLiteral("Row 1: the game does not show the score 0: the name "
                                          "covers all of it.");
     const QString score_2 = QStringLiteral("Row 2: the game does not show the score 0: the name "
@@ -346,7 +349,8 @@ void test_screen_model::animated_tiles_hide_letters_data()
         << k1 << file << true
         << line_expectations{{8, line_with({{5, "ABCDEFGHIJKLMNOPQRSTUVWXY"}, {32, "b"}})},
                              {10, line_with({{5, "NOPQRSTUVWXYZab"}, {24, "0"}})}}
-        << QStringList{run_on, cut,
+        << QStringList{run_on,
+                       cut,
                        QStringLiteral("Row 1: the game shows the car battery, but this editor "
                                       "reads the slot as empty; saving will remove it from the "
                                       "game's screen."),
@@ -369,9 +373,13 @@ void test_screen_model::animated_tiles_hide_letters_data()
     const QByteArray chain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmno";
     QTest::newRow("chain under the joystick and the border")
         << k1 << file << true
-        << line_expectations{{8, line_with({{5, "ABCDEFGHIJKLMNOPQRSTUVW"}, {30, "Z"}, {31, "abcde"},
+        << line_expectations{{8, line_with({{5, "ABCDEFGHIJKLMNOPQRSTUVW"},
+                                            {30, "Z"},
+                                            {31, "abcde"},
                                             {38, "hi"}})}}
-        << QStringList{run_on, cut, score,
+        << QStringList{run_on,
+                       cut,
+                       score,
                        QStringLiteral("Row 1: the name runs past the screen's right edge: the "
                                       "game draws the rest elsewhere or not at all, and this "
                                       "picture leaves it out."),
@@ -391,9 +399,12 @@ void test_screen_model::animated_tiles_hide_letters_data()
     // Without the game's background only the part tiles are known.
     QTest::newRow("chain, background not known")
         << k1 << file << false
-        << line_expectations{{8, line_with({{5, "ABCDEFGHIJKLMNOPQRSTUVW"}, {30, "Z"},
-                                            {31, "abcdefghi"}})}}
-        << QStringList{run_on, cut, score,
+        << line_expectations{{8,
+                              line_with(
+                                  {{5, "ABCDEFGHIJKLMNOPQRSTUVW"}, {30, "Z"}, {31, "abcdefghi"}})}}
+        << QStringList{run_on,
+                       cut,
+                       score,
                        QStringLiteral("Row 1: the name runs past the screen's right edge: the "
                                       "game draws the rest elsewhere or not at all, and this "
                                       "picture leaves it out."),
@@ -429,7 +440,9 @@ void test_screen_model::animated_tiles_hide_letters_data()
     QTest::newRow("letters before a carriage return")
         << k1 << file << true
         << line_expectations{{8, line_with({{0, "Y"}, {5, "ABCDEFGHIJKLMNOPQRSTUVW"}})}}
-        << QStringList{run_on, cut, score,
+        << QStringList{run_on,
+                       cut,
+                       score,
                        QStringLiteral("Row 1: the game moves the rest of the name back to the "
                                       "line's start, at a column the game takes from the screen "
                                       "shown before, not known ahead (this picture uses column "
@@ -477,13 +490,13 @@ void test_screen_model::empty_score_cells_are_told_once_data()
     QTest::addColumn<QList<int>>("empty");
     QTest::addColumn<QList<int>>("not_numbers");
     QTest::addColumn<QStringList>("notes");
-    QTest::newRow("a new table")
-        << QList<int>{0, 1, 2, 3, 4, 5, 6} << QList<int>{}
-        << QStringList{QStringLiteral("No row has a score yet: Save writes nothing until every "
-                                      "row has one.")};
-    QTest::newRow("one row")
-        << QList<int>{3} << QList<int>{}
-        << QStringList{QStringLiteral("Row 4 has no score: Save writes nothing until it has one.")};
+    QTest::newRow("a new table") << QList<int>{0, 1, 2, 3, 4, 5, 6} << QList<int>{}
+                                 << QStringList{QStringLiteral(
+                                        "No row has a score yet: Save writes nothing until every "
+                                        "row has one.")};
+    QTest::newRow("one row") << QList<int>{3} << QList<int>{}
+                             << QStringList{QStringLiteral(
+                                    "Row 4 has no score: Save writes nothing until it has one.")};
     QTest::newRow("some rows, and one that is no number")
         << QList<int>{1, 3, 4} << QList<int>{2}
         << QStringList{QStringLiteral("Rows 2, 4 and 5 have no score: Save writes nothing until "
@@ -503,8 +516,9 @@ void test_screen_model::empty_score_cells_are_told_once()
         missing[row] = blank[row] = true;
     for (const int row : not_numbers)
         missing[row] = true;
-    QCOMPARE(screen_notes(make_screen_model(empty_file(game_kind::k1), game_kind::k1, missing, blank)),
-             notes);
+    QCOMPARE(
+        screen_notes(make_screen_model(empty_file(game_kind::k1), game_kind::k1, missing, blank)),
+        notes);
 }
 
 void test_screen_model::sort_by_score_is_stable()
