@@ -62,6 +62,19 @@ void check_model(QByteArrayView file, game_kind kind)
     for (const text_write &w : model.writes)
         REQUIRE(w.byte != 0);
     (void)screen_notes(model);
+
+    // Over an episode 1 background whose every tile animates no text shows; the notes
+    // then tell the hidden letters.
+    game_graphics animated;
+    animated.kind = kind;
+    animated.background.fill(221);
+    screen_model covered = model;
+    with_background(covered, animated);
+    for (int line = 0; line < screen_lines; ++line) {
+        for (int column = 0; column < screen_columns; ++column)
+            REQUIRE(kind != game_kind::k1 || !covered.shown_at(column, line));
+    }
+    (void)screen_notes(covered);
 }
 
 } // namespace

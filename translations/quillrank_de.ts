@@ -626,6 +626,67 @@
         <source>Rows %1 and %2 are not in score order: the game shows them as they are, but puts a new high score above the first lower score it finds.</source>
         <translation>Die Zeilen %1 und %2 sind nicht nach Punkten geordnet: Das Spiel zeigt sie, wie sie sind, setzt einen neuen Highscore aber über die erste niedrigere Punktzahl, die es findet.</translation>
     </message>
+    <message>
+        <source>the joystick</source>
+        <comment>what hides letters</comment>
+        <translation>Der Joystick</translation>
+    </message>
+    <message>
+        <source>the car battery</source>
+        <comment>what hides letters</comment>
+        <translation>Die Autobatterie</translation>
+    </message>
+    <message>
+        <source>the vacuum cleaner</source>
+        <comment>what hides letters</comment>
+        <translation>Der Staubsauger</translation>
+    </message>
+    <message>
+        <source>the everclear</source>
+        <comment>what hides letters</comment>
+        <translation>Der Everclear</translation>
+    </message>
+    <message>
+        <source>the border</source>
+        <comment>what hides letters</comment>
+        <translation>Der Rand</translation>
+    </message>
+    <message>
+        <source>%1: %2 hides the last letter of %3.</source>
+        <translation>%1: %2 verdeckt den letzten Buchstaben von %3.</translation>
+    </message>
+    <message>
+        <source>%1: %2 hides the last %3 letters of %4.</source>
+        <translation>%1: %2 verdeckt die letzten %3 Buchstaben von %4.</translation>
+    </message>
+    <message>
+        <source>%1: %2 hides a letter of %3.</source>
+        <translation>%1: %2 verdeckt einen Buchstaben von %3.</translation>
+    </message>
+    <message>
+        <source>%1: %2 hides %3 letters of %4.</source>
+        <translation>%1: %2 verdeckt %3 Buchstaben von %4.</translation>
+    </message>
+    <message>
+        <source>No row has a score yet: Save writes nothing until every row has one.</source>
+        <translation>Noch keine Zeile hat eine Punktzahl: Speichern schreibt nichts, bis jede Zeile eine hat.</translation>
+    </message>
+    <message>
+        <source>Row %1 has no score: Save writes nothing until it has one.</source>
+        <translation>Zeile %1 hat keine Punktzahl: Speichern schreibt nichts, bis sie eine hat.</translation>
+    </message>
+    <message>
+        <source>Rows %1 have no score: Save writes nothing until each has one.</source>
+        <translation>Die Zeilen %1 haben keine Punktzahl: Speichern schreibt nichts, bis jede eine hat.</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>%1: saving keeps 12 of the 13 letters of %2.</source>
+        <translation>%1: Speichern behält 12 der 13 Buchstaben von %2.</translation>
+    </message>
 </context>
 <context>
     <name>screen_png</name>

@@ -99,6 +99,9 @@ void editor_form::remember_loaded_cells()
     loaded_cells_ = read_cells();
     loaded_parts_ = parts_to_save();
     loaded_bytes_ = ctx_.table.new_table ? QByteArray() : ctx_.table_file.loaded_bytes;
+    const screen_model loaded = make_screen_model(loaded_bytes_, kind_);
+    for (int row = 0; row < row_count; ++row)
+        loaded_cut_names_[row] = loaded_bytes_.isNull() ? QByteArray() : loaded.rows[row].cut_name;
 }
 
 void editor_form::closeEvent(QCloseEvent *event)
@@ -189,11 +192,11 @@ void editor_form::on_sort_request()
 }
 
 // The file as the game would read it once saved: the cells through the conversion
-// Save uses. While the cells still hold exactly what was loaded, the loaded bytes
-// themselves: they are what the game shows now, with what the editor cannot hold
-// (a name with no end, a part slot of 2), which the notes then point out. The first
-// edit leaves them: from then on the preview shows what Save would write, and Save
-// rewrites every row.
+// Save uses, with the names a save cuts to 12 letters marked. While the cells still
+// hold exactly what was loaded, the loaded bytes themselves: they are what the game
+// shows now, with what the editor cannot hold (a name with no end, a part slot of 2),
+// which the notes then point out. The first edit leaves them: from then on the
+// preview shows what Save would write, and Save rewrites every row.
 preview_cells editor_form::cells_for_preview() const
 {
     const editor_cells cells = read_cells();
@@ -204,6 +207,19 @@ preview_cells editor_form::cells_for_preview() const
                            cells.cities == loaded_cells_.cities && parts == loaded_parts_;
     preview.model =
         as_loaded ? make_screen_model(loaded_bytes_, kind_) : screen_of_cells(cells, parts, kind_);
+    if (!as_loaded && !loaded_bytes_.isNull()) {
+        // A cell that still holds a name the file had 13 letters of, in its row or
+        // moved by Sort by score, is saved with 12 of them.
+        for (int row = 0; row < row_count; ++row) {
+            for (const int from : {row, 0, 1, 2, 3, 4, 5, 6}) {
+                if (!loaded_cut_names_[from].isEmpty() &&
+                    cells.names[row] == loaded_cells_.names[from]) {
+                    preview.model.rows[row].cut_name = loaded_cut_names_[from];
+                    break;
+                }
+            }
+        }
+    }
     preview.score_path =
         file_path_->text().isEmpty() ? ctx_.table_file.canonical_path : file_path_->text();
     if (!preview.score_path.isEmpty())

@@ -149,6 +149,8 @@ private:
     editor_cells loaded_cells_;
     part_states loaded_parts_{};
     QByteArray loaded_bytes_;
+    // The 13 letters of each loaded name field that had no zero; empty for the others.
+    std::array<QByteArray, row_count> loaded_cut_names_{};
     // Set while Sort by score moves the rows.
     bool moving_rows_ = false;
 };

@@ -69,15 +69,7 @@ QImage draw_high_scores(const game_graphics &graphics, const screen_model &model
 
     for (int ty = 0; ty < background_rows; ++ty) {
         for (int tx = 0; tx < background_columns; ++tx) {
-            int tile = graphics.background[std::size_t(ty * background_columns + tx)];
-            // Rows 0–6 of the table stand on map rows 6–12, screen tile rows 4–10.
-            const int row = ty + background_first_row - 6;
-            if (graphics.kind == game_kind::k1 && row >= 0 && row < row_count) {
-                for (int p = 0; p < part_count; ++p) {
-                    if (tx == parts_tiles[p].column && model.shows_part(row, part(p)))
-                        tile = parts_tiles[p].first_tile + row % 4;
-                }
-            }
+            const int tile = tile_shown(model, graphics, tx, ty);
             if (tile < graphics.tile_count)
                 put(screen, graphics.tile(tile), 16, 16, 16 * tx, 16 * ty);
         }
@@ -92,9 +84,26 @@ QImage draw_high_scores(const game_graphics &graphics, const screen_model &model
     if (graphics.font.size() == 256 * 64) {
         for (int line = 0; line < screen_lines; ++line) {
             for (int column = 0; column < screen_columns; ++column) {
-                if (const text_write *w = model.shown_at(column, line))
+                if (const text_write *w = model.written_at(column, line))
                     put(screen, graphics.glyph(w->glyph()), 8, 8, 8 * column, 8 * line);
             }
+        }
+    }
+    // The game's first redraw of its animated tiles covers the text under them; a
+    // square with no text keeps the tile drawn first.
+    const std::array<mover, screen_squares> movers = movers_of(model, &graphics);
+    const auto has_text = [&model](int tx, int ty) {
+        return model.written_at(2 * tx, 2 * ty) || model.written_at(2 * tx + 1, 2 * ty) ||
+               model.written_at(2 * tx, 2 * ty + 1) || model.written_at(2 * tx + 1, 2 * ty + 1);
+    };
+    for (int ty = 0; ty < background_rows; ++ty) {
+        for (int tx = 0; tx < background_columns; ++tx) {
+            if (movers[std::size_t(ty * background_columns + tx)] == mover::none ||
+                !has_text(tx, ty))
+                continue;
+            const int tile = tile_shown(model, graphics, tx, ty);
+            if (tile < graphics.tile_count)
+                put(screen, graphics.tile(tile), 16, 16, 16 * tx, 16 * ty);
         }
     }
     return screen;
@@ -104,14 +113,16 @@ screen_model screen_of_cells(const editor_cells &cells, const part_states &parts
 {
     score_table table;
     std::array<bool, row_count> missing{};
+    std::array<bool, row_count> empty{};
     for (int row = 0; row < row_count; ++row) {
         table.names[row] = cells.names[row];
         const std::optional<std::int32_t> score = score_from_text(cells.scores[row]);
         missing[row] = !score;
+        empty[row] = cells.scores[row].trimmed().isEmpty();
         table.scores[row] = score.value_or(0);
         table.cities_saved[row] = std::uint8_t(std::clamp(cells.cities[row], 0, 255));
     }
-    return make_screen_model(encode_scores(table, kind, parts), kind, missing);
+    return make_screen_model(encode_scores(table, kind, parts), kind, missing, empty);
 }
 
 std::optional<QString> write_png(const QImage &picture, const QString &path)

@@ -21,8 +21,9 @@ const QList<QRgb> &ega_palette();
 
 // The screen as the game draws it, 320 × 200, Format_Indexed8 in ega_palette():
 // the background tiles, in episode 1 the part tiles of the rows whose slot is
-// non-zero, the pictures, then the model's text. The pictures are the graphics'
-// episode's, the text is the model's: both should be of the same episode.
+// non-zero, the pictures, the model's text, then once more the animated tiles, over
+// the text they cover. The pictures are the graphics' episode's, the text is the
+// model's: both should be of the same episode.
 QImage draw_high_scores(const game_graphics &graphics, const screen_model &model);
 
 // The model of what a save of an editor's cells would write (parts are read for

@@ -456,7 +456,9 @@ void preview_form::show_reason(const QString &reason)
 
 void preview_form::redraw()
 {
-    const screen_model &model = cells_.model;
+    screen_model model = cells_.model;
+    if (graphics_)
+        with_background(model, *graphics_);
     const QStringList notes = screen_notes(model);
     // Marked for the translation under the file's context, which tr()'s is not.
     const QString notes_text =

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <optional>
 
@@ -241,6 +242,26 @@ bool is_a_game_file_name(const QString &name)
 }
 
 } // namespace
+
+bool tile_is_animated(game_kind kind, int tile)
+{
+    // Episode 1's animated tiles, first and last of each run; every one has 4 frames
+    // but 167 and 168, which have 2.
+    static constexpr std::array<int, 32> episode_1 = {
+        83,  86,  167, 172, 208, 219, 221, 224, 237, 248, 250, 253, 266, 269, 279, 282,
+        338, 345, 390, 393, 395, 398, 429, 432, 435, 438, 468, 471, 481, 488, 494, 497};
+    // Looked up for every square of every redraw.
+    static const std::bitset<512> animated = [] {
+        std::bitset<512> bits;
+        for (std::size_t run = 0; run < episode_1.size(); run += 2) {
+            for (int t = episode_1[run]; t <= episode_1[run + 1]; ++t)
+                bits.set(std::size_t(t));
+        }
+        return bits;
+    }();
+    return kind == game_kind::k1 && tile >= 0 && std::size_t(tile) < animated.size() &&
+           animated.test(std::size_t(tile));
+}
 
 QString game_file_name(game_file file, game_kind kind)
 {

@@ -64,6 +64,15 @@ inline constexpr std::array<part_tiles, part_count> parts_tiles = {{
     {245, 17}, // everclear
 }};
 
+// Whether the game keeps animating a tile of the episode's tile set: once the screen
+// is up it redraws such a tile again and again, over whatever text lies in its square.
+// The frame counts belong to the tile set, which every release of an episode shares;
+// the game keeps them in its executable, packed and at a place that moves from one
+// release to the next, and a game folder may hold the data files without it. So they
+// are held here: episode 1's as its release 1.31 has them. No executable of episodes
+// 2 and 3 was at hand to take theirs from, so none of their tiles counts as animated.
+bool tile_is_animated(game_kind kind, int tile);
+
 // A picture in colour indices 0–15, row by row.
 struct ega_picture {
     int width = 0; // pixels, a multiple of 8

@@ -36,6 +36,28 @@ constexpr std::array<const char *, part_count> part_names = {
     QT_TRANSLATE_NOOP("screen_model", "the vacuum cleaner"),
     QT_TRANSLATE_NOOP("screen_model", "the everclear")};
 
+// What keeps covering letters, as the subject of a note.
+QString mover_name(mover m)
+{
+    switch (m) {
+    case mover::joystick:
+        return QCoreApplication::translate("screen_model", "the joystick", "what hides letters");
+    case mover::car_battery:
+        return QCoreApplication::translate("screen_model", "the car battery", "what hides letters");
+    case mover::vacuum_cleaner:
+        return QCoreApplication::translate("screen_model", "the vacuum cleaner",
+                                           "what hides letters");
+    case mover::everclear:
+        return QCoreApplication::translate("screen_model", "the everclear", "what hides letters");
+    case mover::background:
+    case mover::none:
+        break;
+    }
+    return QCoreApplication::translate("screen_model", "the border", "what hides letters");
+}
+
+constexpr std::size_t mover_count = std::size_t(mover::background);
+
 QString row_label(int row)
 {
     return QCoreApplication::translate("screen_model", "Row %1").arg(row + 1);
@@ -50,6 +72,17 @@ QString byte_as_typed(std::uint8_t byte)
         return QString(ch);
     return QCoreApplication::translate("screen_model", "the byte 0x%1")
         .arg(QString::number(byte, 16).rightJustified(2, u'0').toUpper());
+}
+
+// A name as the editor shows its bytes, a dot for a byte that shows as nothing.
+QString name_as_typed(const QByteArray &name)
+{
+    QString text;
+    for (const char c : name) {
+        const QChar ch = code_page::to_char(std::uint8_t(c));
+        text += ch.isPrint() ? ch : QChar(u'·');
+    }
+    return text;
 }
 
 // What the game draws for a byte outside 0x20–0x7E (line feed and carriage return
@@ -108,7 +141,7 @@ coverage covered_part(const screen_model &model, int row, text_field field)
     for (const text_write &w : model.writes) {
         if (w.row != row || w.field != field)
             continue;
-        const text_write *shown = model.shown_at(w.column, w.line);
+        const text_write *shown = model.written_at(w.column, w.line);
         if (shown == nullptr || shown == &w)
             continue;
         result.covered.push_back(w.index);
@@ -146,9 +179,83 @@ QString score_note(int row, const QByteArray &score, const coverage &cover)
         .arg(row_label(row), last, text, QString::number(k));
 }
 
+// The notes on the letters of a row's name that animated tiles keep covering, one
+// per thing that covers them. Letters after a line feed or carriage return stand at a
+// column not known ahead: no note says what covers them.
+QStringList hidden_letter_notes(const screen_model &model, int row)
+{
+    const QByteArray &name = model.rows[std::size_t(row)].name;
+    qsizetype known = name.size();
+    for (const char c : {char(line_feed), char(carriage_return)}) {
+        if (const qsizetype at = name.indexOf(c); at >= 0)
+            known = std::min(known, at);
+    }
+    std::vector<int> letters; // the name's writes, in order
+    std::array<std::vector<int>, mover_count> hidden;
+    for (const text_write &w : model.writes) {
+        if (w.row != row || w.field != text_field::name)
+            continue;
+        letters.push_back(w.index);
+        const mover m = model.mover_at(w.column, w.line);
+        if (m != mover::none && w.index < known && model.written_at(w.column, w.line) == &w)
+            hidden[std::size_t(m) - 1].push_back(w.index);
+    }
+    QStringList notes;
+    const QString label = row_label(row);
+    const QString typed = name_as_typed(name);
+    for (std::size_t m = 0; m < hidden.size(); ++m) {
+        const std::vector<int> &indices = hidden[m];
+        if (indices.empty())
+            continue;
+        const QString what = mover_name(mover(m + 1));
+        const auto k = qsizetype(indices.size());
+        const bool last =
+            std::equal(indices.begin(), indices.end(), letters.end() - std::ptrdiff_t(k));
+        if (last && k == 1) {
+            notes << QCoreApplication::translate("screen_model",
+                                                 "%1: %2 hides the last letter of %3.")
+                         .arg(label, what, typed);
+        } else if (last) {
+            notes << QCoreApplication::translate("screen_model",
+                                                 "%1: %2 hides the last %3 letters of %4.")
+                         .arg(label, what, QString::number(k), typed);
+        } else if (k == 1) {
+            notes << QCoreApplication::translate("screen_model", "%1: %2 hides a letter of %3.")
+                         .arg(label, what, typed);
+        } else {
+            notes << QCoreApplication::translate("screen_model", "%1: %2 hides %3 letters of %4.")
+                         .arg(label, what, QString::number(k), typed);
+        }
+    }
+    return notes;
+}
+
+// The one note on the score cells that hold nothing: Save stops at the first of them.
+QString empty_scores_note(const screen_model &model)
+{
+    QStringList rows;
+    for (int row = 0; row < row_count; ++row) {
+        if (model.score_missing[row] && model.score_empty[row])
+            rows << QString::number(row + 1);
+    }
+    if (rows.size() == row_count) {
+        return QCoreApplication::translate(
+            "screen_model", "No row has a score yet: Save writes nothing until every row has one.");
+    }
+    if (rows.size() == 1) {
+        return QCoreApplication::translate(
+                   "screen_model", "Row %1 has no score: Save writes nothing until it has one.")
+            .arg(rows.front());
+    }
+    return QCoreApplication::translate(
+               "screen_model", "Rows %1 have no score: Save writes nothing until each has one.")
+        .arg(QCoreApplication::translate("screen_model", "%1 and %2")
+                 .arg(rows.first(rows.size() - 1).join(QStringLiteral(", ")), rows.back()));
+}
+
 } // namespace
 
-const text_write *screen_model::shown_at(int column, int line) const
+const text_write *screen_model::written_at(int column, int line) const
 {
     if (column < 0 || column >= screen_columns || line < 0 || line >= screen_lines)
         return nullptr;
@@ -156,8 +263,69 @@ const text_write *screen_model::shown_at(int column, int line) const
     return index < 0 ? nullptr : &writes[std::size_t(index)];
 }
 
+const text_write *screen_model::shown_at(int column, int line) const
+{
+    return mover_at(column, line) == mover::none ? written_at(column, line) : nullptr;
+}
+
+mover screen_model::mover_at(int column, int line) const
+{
+    if (column < 0 || column >= screen_columns || line < 0 || line >= screen_lines)
+        return mover::none;
+    return movers[std::size_t(line / 2 * background_columns + column / 2)];
+}
+
+int tile_shown(const screen_model &model, const game_graphics &graphics, int tx, int ty)
+{
+    // Rows 0–6 of the table stand on map rows 6–12, screen tile rows 4–10.
+    const int row = ty + background_first_row - 6;
+    if (model.kind == game_kind::k1 && row >= 0 && row < row_count) {
+        for (int p = 0; p < part_count; ++p) {
+            if (tx == parts_tiles[p].column && model.shows_part(row, part(p)))
+                return parts_tiles[p].first_tile + row % 4;
+        }
+    }
+    return graphics.background[std::size_t(ty * background_columns + tx)];
+}
+
+std::array<mover, screen_squares> movers_of(const screen_model &model,
+                                            const game_graphics *graphics)
+{
+    std::array<mover, screen_squares> movers{};
+    if (graphics && graphics->kind == model.kind) {
+        for (int ty = 0; ty < background_rows; ++ty) {
+            for (int tx = 0; tx < background_columns; ++tx) {
+                if (tile_is_animated(
+                        model.kind,
+                        graphics->background[std::size_t(ty * background_columns + tx)]))
+                    movers[std::size_t(ty * background_columns + tx)] = mover::background;
+            }
+        }
+    }
+    if (model.kind != game_kind::k1)
+        return movers;
+    for (int row = 0; row < row_count; ++row) {
+        for (int p = 0; p < part_count; ++p) {
+            const std::size_t square =
+                std::size_t((4 + row) * background_columns + parts_tiles[p].column);
+            if (!model.shows_part(row, part(p)))
+                continue;
+            movers[square] = tile_is_animated(model.kind, parts_tiles[p].first_tile + row % 4)
+                                 ? mover(p + 1)
+                                 : mover::none;
+        }
+    }
+    return movers;
+}
+
+void with_background(screen_model &model, const game_graphics &graphics)
+{
+    model.movers = movers_of(model, &graphics);
+}
+
 screen_model make_screen_model(QByteArrayView file, game_kind kind,
-                               const std::array<bool, row_count> &score_missing)
+                               const std::array<bool, row_count> &score_missing,
+                               const std::array<bool, row_count> &score_empty)
 {
     // The game reads the file into a record of fixed length.
     QByteArray image(qsizetype(layout::file_length(kind)), '\0');
@@ -168,6 +336,7 @@ screen_model make_screen_model(QByteArrayView file, game_kind kind,
     screen_model model;
     model.kind = kind;
     model.score_missing = score_missing;
+    model.score_empty = score_empty;
     model.cells.fill(-1);
     const auto write = [&model](int column, int line, std::uint8_t b, int row, text_field field,
                                 int index) {
@@ -192,6 +361,8 @@ screen_model make_screen_model(QByteArrayView file, game_kind kind,
         text.name = image.sliced(qsizetype(name_at), qsizetype(end - name_at));
         text.name_ends_in_field = end < name_at + layout::name_size;
         text.name_runs_past_file = end == std::size_t(image.size());
+        if (!text.name_ends_in_field)
+            text.cut_name = text.name.first(qsizetype(layout::name_size));
         if (kind == game_kind::k2)
             text.cities = QByteArray::number(model.cities[row]);
         if (!score_missing[row])
@@ -221,12 +392,14 @@ screen_model make_screen_model(QByteArrayView file, game_kind kind,
             }
         }
     }
+    model.movers = movers_of(model, nullptr);
     return model;
 }
 
 QStringList screen_notes(const screen_model &model)
 {
     QStringList notes;
+    bool empty_scores_told = false;
     for (int row = 0; row < row_count; ++row) {
         const row_text &text = model.rows[std::size_t(row)];
         const QString label = row_label(row);
@@ -249,6 +422,11 @@ QStringList screen_notes(const screen_model &model)
                              .arg(label);
             }
         }
+        if (!text.cut_name.isEmpty()) {
+            notes << QCoreApplication::translate("screen_model",
+                                                 "%1: saving keeps 12 of the 13 letters of %2.")
+                         .arg(label, name_as_typed(text.cut_name));
+        }
         if (model.kind == game_kind::k1) {
             for (int p = 0; p < part_count; ++p) {
                 const std::uint16_t slot = model.part_slots[row][p];
@@ -269,7 +447,11 @@ QStringList screen_notes(const screen_model &model)
                                                  "editor keeps only 0 to 8; saving will change it.")
                          .arg(label, QString::number(model.cities[row]));
         }
-        if (model.score_missing[row]) {
+        if (model.score_missing[row] && model.score_empty[row]) {
+            if (!empty_scores_told)
+                notes << empty_scores_note(model);
+            empty_scores_told = true;
+        } else if (model.score_missing[row]) {
             notes << QCoreApplication::translate("screen_model",
                                                  "%1: the score is not a number: this picture "
                                                  "leaves it out.")
@@ -303,6 +485,7 @@ QStringList screen_notes(const screen_model &model)
                                                  "and this picture leaves it out.")
                          .arg(label);
         }
+        notes << hidden_letter_notes(model, row);
         if (row + 1 < row_count && !model.score_missing[row] && !model.score_missing[row + 1] &&
             model.scores[row] < model.scores[row + 1]) {
             notes << QCoreApplication::translate(

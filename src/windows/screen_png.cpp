@@ -59,9 +59,10 @@ screen_png_run write_screen_png(const QString &file, const QString &out,
     if (const auto refused = refused_out(out_path, score_path, folder, kind))
         return failed(
             QCoreApplication::translate("screen_png", "cannot write %1: %2").arg(out, *refused));
-    const screen_model model = make_screen_model(std::get<QByteArray>(bytes), kind);
-    if (const auto reason =
-            write_png(draw_high_scores(std::get<game_graphics>(graphics), model), out_path))
+    const game_graphics &game = std::get<game_graphics>(graphics);
+    screen_model model = make_screen_model(std::get<QByteArray>(bytes), kind);
+    with_background(model, game);
+    if (const auto reason = write_png(draw_high_scores(game, model), out_path))
         return failed(
             QCoreApplication::translate("screen_png", "cannot write %1: %2").arg(out, *reason));
 

@@ -26,6 +26,7 @@ private slots:
     void made_episodes_draw_their_pictures_data();
     void made_episodes_draw_their_pictures();
     void part_slots_show_their_tiles();
+    void animated_tiles_cover_the_text();
     void cells_show_what_a_save_writes();
 };
 
@@ -161,6 +162,63 @@ void test_game_screen::part_slots_show_their_tiles()
     QVERIFY(shows(17, 3, 245 + 3));
     QVERIFY(shows(14, 1, game.map_tile(84 + 14, 7)));
     QVERIFY(shows(17, 0, game.map_tile(84 + 17, 6)));
+}
+
+// A 13-letter name running into a 12-letter one reaches the joystick's square: the
+// game's redraw of the joystick covers its last two letters; without the joystick the
+// letters show. A chain of such names reaches the border, which covers two more.
+void test_game_screen::animated_tiles_cover_the_text()
+{
+    std::vector<std::pair<QString, game_graphics>> games;
+    games.emplace_back(QStringLiteral("made"), decoded(game_of(game_kind::k1)));
+    if (QFileInfo(keen1_folder()).isDir()) {
+        auto real = load_game_folder(keen1_folder(), game_kind::k1);
+        QVERIFY2(std::holds_alternative<game_graphics>(real), qPrintable(reason_of(real)));
+        games.emplace_back(QStringLiteral("real"), std::get<game_graphics>(std::move(real)));
+    }
+    for (const auto &[label, graphics] : games) {
+        const auto square_is = [&](const QImage &screen, int tx, int ty, int tile) {
+            const std::uint8_t *pixels = graphics.tile(tile);
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x) {
+                    if (screen.pixelIndex(16 * tx + x, 16 * ty + y) != pixels[16 * y + x])
+                        return false;
+                }
+            }
+            return true;
+        };
+        const auto glyph_at = [&](const QImage &screen, int column, int line, char byte) {
+            const std::uint8_t *pixels = graphics.glyph(std::uint8_t(byte) ^ 0x80);
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    if (screen.pixelIndex(8 * column + x, 8 * line + y) != pixels[8 * y + x])
+                        return false;
+                }
+            }
+            return true;
+        };
+        QByteArray file = empty_file(game_kind::k1);
+        set_name(file, 0, "ABCDEFGHIJKLM");
+        set_name(file, 1, "NOPQRSTUVWXY");
+        QImage screen = draw_high_scores(graphics, make_screen_model(file, game_kind::k1));
+        QVERIFY2(glyph_at(screen, 28, 8, 'X') && glyph_at(screen, 29, 8, 'Y'), qPrintable(label));
+
+        put16(file, 28, 1); // row 1's joystick
+        screen = draw_high_scores(graphics, make_screen_model(file, game_kind::k1));
+        QVERIFY2(square_is(screen, 14, 4, 221), qPrintable(label));
+        QVERIFY2(glyph_at(screen, 27, 8, 'W'), qPrintable(label));
+
+        set_name(file, 1, "NOPQRSTUVWXYZ");
+        set_name(file, 2, "abcdefghijklm");
+        screen = draw_high_scores(graphics, make_screen_model(file, game_kind::k1));
+        QVERIFY2(square_is(screen, 14, 4, 221), qPrintable(label));
+        QVERIFY2(glyph_at(screen, 33, 8, 'c') && glyph_at(screen, 38, 8, 'h'), qPrintable(label));
+        // The border stands where the background has an animated tile.
+        const int border = graphics.background[std::size_t(4 * background_columns + 18)];
+        QCOMPARE(square_is(screen, 18, 4, border), tile_is_animated(game_kind::k1, border));
+        if (label == u"real")
+            QVERIFY(square_is(screen, 18, 4, 395));
+    }
 }
 
 void test_game_screen::cells_show_what_a_save_writes()

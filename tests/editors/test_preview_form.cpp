@@ -11,6 +11,7 @@
 #include "preview_form.h"
 #include "score_test_support.h"
 #include "screen_model.h"
+#include "screen_png.h"
 #include "stuff_module.h"
 #include "window_flow.h"
 
@@ -117,6 +118,11 @@ private slots:
     void a_bad_score_draws_the_row_without_it_data();
     void a_bad_score_draws_the_row_without_it();
     void loaded_bytes_are_shown_until_the_first_edit();
+    void a_file_s_notes_are_those_of_screen_png_data();
+    void a_file_s_notes_are_those_of_screen_png();
+    void a_13_letter_name_is_told_until_it_is_saved();
+    void a_new_table_tells_once_of_its_empty_scores_data();
+    void a_new_table_tells_once_of_its_empty_scores();
     void sort_by_score_moves_whole_rows_stably_data();
     void sort_by_score_moves_whole_rows_stably();
 
@@ -327,6 +333,134 @@ void test_preview_form::loaded_bytes_are_shown_until_the_first_edit()
     QVERIFY2(!shown.contains(run_on) && !shown.contains(slot), qPrintable(shown.join(u'\n')));
     QVERIFY(!preview->model().shows_part(1, joystick));
     QCOMPARE(preview->model().rows[4].name, QByteArray("ABCDEFGHIJKL"));
+}
+
+void test_preview_form::a_file_s_notes_are_those_of_screen_png_data()
+{
+    QTest::addColumn<bool>("real");
+    QTest::newRow("made game files") << false;
+    QTest::newRow("the real game's files") << true;
+}
+
+// A loaded file's preview draws and notes what --screen-png draws and prints for it:
+// a 13-letter name run on into a 12-letter one under row 1's joystick, a chain of
+// them under row 3's car battery and the border.
+void test_preview_form::a_file_s_notes_are_those_of_screen_png()
+{
+    QFETCH(bool, real);
+    const QString real_folder = games_dir + u"/keen1-shareware"_s;
+    if (real && !QFileInfo(real_folder).isDir())
+        QSKIP("the real episode 1 files are not here (QUILLRANK_GAMES_DIR)");
+    const game_folder games(game_kind::k1);
+    const QString folder = real ? real_folder : games.path();
+    QByteArray file = zero_file(game_kind::k1);
+    file.replace(112, 25, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+    file.replace(112 + 26, 41, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNO");
+    file[part_slots_at[joystick]] = 1;
+    file[part_slots_at[car_battery] + 4] = 1;
+    const QString path = games.path() + u"/SCORES.CK1"_s;
+    QVERIFY(make_file(path, file));
+
+    QTemporaryDir out;
+    const screen_png_run run = write_screen_png(path, out.filePath(u"screen.png"_s), folder);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(u"Row 1: the joystick hides the last 2 letters of "
+                              u"ABCDEFGHIJKLMNOPQRSTUVWXY.\n"_s),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(u"Row 1: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM.\n"_s),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(u"Row 3: the car battery hides 2 letters of "
+                              u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNO.\n"_s),
+             qPrintable(run.out));
+    // The made background has animated tiles of its own, but not the real border.
+    if (real) {
+        QVERIFY2(run.out.contains(u"Row 3: the border hides 2 letters of "
+                                  u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNO.\n"_s),
+                 qPrintable(run.out));
+    }
+
+    gui_fixture f;
+    recording_notifier notes;
+    QVERIFY(load_scores(f.table, path, game_kind::k1, notes, f.ctx.table_file));
+    editor_driver editor(f, game_kind::k1);
+    preview_form *preview = editor.preview();
+    preview->choose_folder(folder);
+    QVERIFY(read_done(preview));
+    QCOMPARE(text_of(preview, "notes_label") + u'\n', run.out);
+    QCOMPARE(preview->picture().convertToFormat(QImage::Format_RGB32),
+             QImage(out.filePath(u"screen.png"_s)).convertToFormat(QImage::Format_RGB32));
+}
+
+// While a cell holds a name its file had 13 letters of, the notes say that saving
+// keeps 12 of them, in the row the name stands in now; editing the name or saving
+// ends it.
+void test_preview_form::a_13_letter_name_is_told_until_it_is_saved()
+{
+    QTemporaryDir dir;
+    QByteArray file = zero_file(game_kind::k1);
+    file.replace(112 + 13 * 4, 13, "ABCDEFGHIJKLM"); // row 5: no zero in its field
+    const QString path = dir.filePath(u"SCORES.CK1"_s);
+    QVERIFY(make_file(path, file));
+    gui_fixture f;
+    recording_notifier notes;
+    QVERIFY(load_scores(f.table, path, game_kind::k1, notes, f.ctx.table_file));
+    editor_driver editor(f, game_kind::k1);
+    preview_form *preview = editor.preview();
+    const QString cut_5 = u"Row 5: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM."_s;
+    QVERIFY2(text_of(preview, "notes_label").split(u'\n').contains(cut_5),
+             qPrintable(text_of(preview, "notes_label")));
+
+    // Another row's edit: the picture shows the 12 letters a save writes, and the
+    // note stays.
+    retype(editor.score_box(0), u"9"_s);
+    QCOMPARE(preview->model().rows[4].name, QByteArray("ABCDEFGHIJKL"));
+    QVERIFY2(text_of(preview, "notes_label").split(u'\n').contains(cut_5),
+             qPrintable(text_of(preview, "notes_label")));
+    // Sorted to another row, the name takes its note along.
+    retype(editor.score_box(4), u"99"_s);
+    QTest::mouseClick(control<QPushButton>(preview, "sort_button"), Qt::LeftButton);
+    QCOMPARE(editor.name_box(0)->text(), u"ABCDEFGHIJKL"_s);
+    QCOMPARE(text_of(preview, "notes_label"),
+             u"Row 1: saving keeps 12 of the 13 letters of ABCDEFGHIJKLM."_s);
+
+    // Saved, the file holds the 12 letters: nothing more to say.
+    editor.file_path()->setText(dir.filePath(u"SAVED.CK1"_s));
+    QTest::mouseClick(control<QPushButton>(editor.window(), "save_button"), Qt::LeftButton);
+    QCOMPARE(read_file(dir.filePath(u"SAVED.CK1"_s)).mid(112, 13),
+             QByteArray("ABCDEFGHIJKL\0", 13));
+    QVERIFY2(!text_of(preview, "notes_label").contains(u"saving keeps"_s),
+             qPrintable(text_of(preview, "notes_label")));
+
+    // Edited, the name is the user's own.
+    gui_fixture g;
+    QVERIFY(load_scores(g.table, path, game_kind::k1, notes, g.ctx.table_file));
+    editor_driver again(g, game_kind::k1);
+    preview = again.preview();
+    again.name_box(4)->setFocus();
+    QTest::keyClick(again.name_box(4), Qt::Key_Backspace);
+    QVERIFY2(!text_of(preview, "notes_label").contains(u"saving keeps"_s),
+             qPrintable(text_of(preview, "notes_label")));
+}
+
+void test_preview_form::a_new_table_tells_once_of_its_empty_scores_data()
+{
+    one_row_per_episode();
+}
+
+void test_preview_form::a_new_table_tells_once_of_its_empty_scores()
+{
+    QFETCH(game_kind, kind);
+    gui_fixture f;
+    f.table.new_table = true;
+    editor_driver editor(f, kind);
+    preview_form *preview = editor.preview();
+    QCOMPARE(text_of(preview, "notes_label"),
+             u"No row has a score yet: Save writes nothing until every row has one."_s);
+    retype(editor.score_box(0), u"100"_s);
+    retype(editor.score_box(2), u"x"_s);
+    QCOMPARE(text_of(preview, "notes_label"),
+             u"Rows 2, 4, 5, 6 and 7 have no score: Save writes nothing until each has one.\n"
+             u"Row 3: the score is not a number: this picture leaves it out."_s);
 }
 
 void test_preview_form::sort_by_score_moves_whole_rows_stably_data()

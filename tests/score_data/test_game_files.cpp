@@ -48,7 +48,74 @@ private slots:
     void folders_are_decoded_once();
     void pictures_never_replace_what_they_are_drawn_from_data();
     void pictures_never_replace_what_they_are_drawn_from();
+    void animated_tiles_are_the_game_s();
 };
+
+namespace {
+
+// The program image of an executable packed with LZEXE 0.91 (as the games' are), or
+// empty when it is not one: after the MZ header, 16-bit words of flag bits (lowest
+// first, the next word read as soon as one is used up) between the bytes; a 1 is a byte as it is, 0
+// then 0 a copy of 2 to 5 bytes from up to 256 back, 0 then 1 one from up to 8 KiB back, its length
+// in three bits or a byte of its own, where 0 ends the image and 1 marks a new segment.
+QByteArray unpack_lzexe(const QByteArray &exe)
+{
+    if (exe.size() < 32 || !exe.startsWith("MZ") || exe.mid(0x1C, 4) != "LZ91")
+        return {};
+    qsizetype at = qsizetype(std::uint8_t(exe[8]) | std::uint8_t(exe[9]) << 8) * 16;
+    const auto byte = [&]() -> int { return at < exe.size() ? std::uint8_t(exe[at++]) : -1; };
+    unsigned flags = 0;
+    int left = 0;
+    const auto load = [&] {
+        flags = unsigned(byte()) | unsigned(byte()) << 8;
+        left = 16;
+    };
+    // The next word of flags is read as soon as the last bit of one is taken.
+    load();
+    const auto bit = [&]() -> unsigned {
+        const unsigned b = flags & 1;
+        flags >>= 1;
+        if (--left == 0)
+            load();
+        return b;
+    };
+    QByteArray image;
+    while (at < exe.size()) {
+        if (bit()) {
+            image.append(char(byte()));
+            continue;
+        }
+        qsizetype length = 0;
+        qsizetype back = 0;
+        if (!bit()) {
+            length = qsizetype(bit() << 1);
+            length += qsizetype(bit()) + 2;
+            back = 0x100 - byte();
+        } else {
+            const int low = byte();
+            const int high = byte();
+            back = 0x2000 - (low | (high & 0xF8) << 5);
+            length = high & 7;
+            if (length == 0) {
+                length = byte();
+                if (length == 0)
+                    return image;
+                if (length == 1)
+                    continue;
+                ++length;
+            } else {
+                length += 2;
+            }
+        }
+        if (back > image.size())
+            return {};
+        for (qsizetype i = 0; i < length; ++i)
+            image.append(image[image.size() - back]);
+    }
+    return {};
+}
+
+} // namespace
 
 void test_game_files::real_folder_is_found_in_any_letter_case()
 {
@@ -549,6 +616,39 @@ void test_game_files::pictures_never_replace_what_they_are_drawn_from()
         out, with_score ? u"game/SCORES.CK1"_s : QString(), game, game_kind::k1);
     QVERIFY(QDir::setCurrent(before));
     QCOMPARE(refused.value_or(QString()), reason);
+}
+
+// The animated tiles held in the program are those the real game's executable gives:
+// release 1.31 keeps a word per tile, its count of frames (0 or 1 when it stands
+// still), at 0x130F8 of its image.
+void test_game_files::animated_tiles_are_the_game_s()
+{
+    for (int tile = 0; tile < 1000; ++tile) {
+        QVERIFY(!tile_is_animated(game_kind::k2, tile));
+        QVERIFY(!tile_is_animated(game_kind::k3, tile));
+    }
+    QVERIFY(!tile_is_animated(game_kind::k1, -1));
+    QVERIFY(tile_is_animated(game_kind::k1, 221) && tile_is_animated(game_kind::k1, 395));
+    if (!QFileInfo(keen1_folder()).isDir())
+        QSKIP("the real episode 1 files are not here (QUILLRANK_GAMES_DIR)");
+    const QByteArray image = unpack_lzexe(read_file(keen1_folder() + QStringLiteral("/KEEN1.EXE")));
+    QCOMPARE(image.size(), 99972);
+    const auto graphics = load_game_folder(keen1_folder(), game_kind::k1);
+    QVERIFY2(std::holds_alternative<game_graphics>(graphics), qPrintable(reason_of(graphics)));
+    const int tiles = std::get<game_graphics>(graphics).tile_count;
+    QCOMPARE(tiles, 611);
+    constexpr qsizetype frames_at = 0x130F8;
+    for (int tile = 0; tile < tiles + 100; ++tile) {
+        const int frames = tile < tiles ? std::uint8_t(image[frames_at + 2 * tile]) |
+                                              std::uint8_t(image[frames_at + 2 * tile + 1]) << 8
+                                        : 0;
+        QVERIFY2(tile_is_animated(game_kind::k1, tile) == (frames > 1),
+                 qPrintable(QStringLiteral("tile %1 has %2 frames").arg(tile).arg(frames)));
+    }
+    // The tiles of the HIGH SCORES screen: the border, the parts, the still ground.
+    for (const int tile : {395, 221, 224, 237, 241, 245, 248})
+        QCOMPARE(std::uint8_t(image[frames_at + 2 * tile]), std::uint8_t(4));
+    QCOMPARE(std::uint8_t(image[frames_at + 2 * 143]), std::uint8_t(1));
 }
 
 QTEST_MAIN(test_game_files)

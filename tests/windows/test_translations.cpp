@@ -337,6 +337,20 @@ void test_translations::messages_are_german()
     QVERIFY2(
         notes_shown.first().startsWith(u"Die Zeilen 1 und 2 sind nicht nach Punkten geordnet"_s),
         qPrintable(notes_shown.first()));
+    // A 13-letter name run on under row 1's joystick; score cells left empty.
+    QByteArray run_on(204, '\0');
+    run_on.replace(112, 25, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+    run_on[28] = 1;
+    std::array<bool, row_count> empty{};
+    empty[5] = empty[6] = true;
+    QCOMPARE(screen_notes(make_screen_model(run_on, game_kind::k1, empty, empty)).mid(1),
+             (QStringList{u"Zeile 1: Speichern behält 12 der 13 Buchstaben von ABCDEFGHIJKLM."_s,
+                          u"Zeile 1: Das Spiel zeigt die Punktzahl 0 nicht: Der Name verdeckt sie "
+                          u"ganz."_s,
+                          u"Zeile 1: Der Joystick verdeckt die letzten 2 Buchstaben von "
+                          u"ABCDEFGHIJKLMNOPQRSTUVWXY."_s,
+                          u"Die Zeilen 6 und 7 haben keine Punktzahl: Speichern schreibt nichts, "
+                          u"bis jede eine hat."_s}));
     const auto found = find_game_files(dir.path(), game_kind::k1);
     QVERIFY(std::holds_alternative<QString>(found));
     QCOMPARE(std::get<QString>(found), u"EGAHEAD.CK1 fehlt in "_s + dir.path());
