@@ -25,6 +25,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 #include <string>
@@ -50,7 +51,9 @@ std::string child_folder;
 
 struct child_run {
     bool ok = false;
-    double seconds = 0;
+    double seconds = 0; // to the first paint it reported
+    double wall = 0;    // to its end
+    double cpu = 0;     // user and system time
     double peak_mb = 0;
     std::string out;
 };
@@ -64,10 +67,10 @@ long long monotonic_ns()
 
 // Runs a child to its end and keeps what it wrote; ok only when it exits with 0.
 // The time is from just before the spawn to the number it wrote, if any.
-child_run run_child(const char *name, const std::string &argument, bool keep_messages)
+child_run run_child(const std::string &path, const std::vector<std::string> &arguments,
+                    bool keep_messages)
 {
     child_run result;
-    const std::string path = child_folder + name;
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0)
         return result;
@@ -77,7 +80,7 @@ child_run run_child(const char *name, const std::string &argument, bool keep_mes
     if (!keep_messages)
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char *> argv{const_cast<char *>(path.c_str())};
-    if (!argument.empty())
+    for (const std::string &argument : arguments)
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
 
@@ -119,12 +122,23 @@ child_run run_child(const char *name, const std::string &argument, bool keep_mes
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return result;
     result.ok = true;
+    result.wall = double(monotonic_ns() - started) / 1e9;
+    result.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.out = out;
     result.peak_mb = double(usage.ru_maxrss) / 1024; // kilobytes on Linux
     const long long painted = std::strtoll(out.c_str(), nullptr, 10);
     if (painted > started)
         result.seconds = double(painted - started) / 1e9;
     return result;
+}
+
+child_run run_child(const char *name, const std::string &argument, bool keep_messages)
+{
+    std::vector<std::string> arguments;
+    if (!argument.empty())
+        arguments.push_back(argument);
+    return run_child(child_folder + name, arguments, keep_messages);
 }
 
 struct child {
@@ -174,6 +188,101 @@ void start_up(benchmark::State &state)
 
 BENCHMARK(start_up)->UseManualTime()->Iterations(runs)->Unit(benchmark::kMillisecond);
 
+// --screen-png of a score file, against a plain process doing the same (reading,
+// decoding, drawing and writing the picture), and for scale against the same with
+// QtWidgets loaded, as the program is; all write into a folder of their own, made in
+// main. Empty when the real game files are missing.
+std::vector<std::string> screen_png_arguments;
+std::vector<std::string> plain_png_arguments;
+std::string screen_png_folder;
+
+std::string file_bytes(const std::string &path)
+{
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[4096];
+    for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, std::size_t(got));
+    if (fd >= 0)
+        ::close(fd);
+    return bytes;
+}
+
+void screen_png(benchmark::State &state)
+{
+    if (screen_png_arguments.empty()) {
+        state.SkipWithError("no game folder");
+        return;
+    }
+    constexpr int count = 3;
+    const char *const plain_children[] = {"bench_screen_png_plain", "bench_screen_png_widgets"};
+    std::vector<double> cpu[count], wall[count], mb[count];
+    for (auto _ : state) {
+        child_run done[count];
+        for (int step = 0; step < count; ++step) {
+            const int which = int((state.iterations() + step) % count);
+            done[which] = which == 0 ? run_child(QUILLRANK_PROGRAM, screen_png_arguments, false)
+                                     : run_child(child_folder + plain_children[which - 1],
+                                                 plain_png_arguments, false);
+        }
+        bool ok = true;
+        for (const child_run &run : done)
+            ok = ok && run.ok;
+        if (!ok) {
+            state.SkipWithError("a child failed; run it by hand to see why");
+            break;
+        }
+        state.SetIterationTime(done[0].wall);
+        for (int i = 0; i < count; ++i) {
+            cpu[i].push_back(done[i].cpu * 1000);
+            wall[i].push_back(done[i].wall * 1000);
+            mb[i].push_back(done[i].peak_mb);
+        }
+    }
+    const char *names[] = {"quillrank", "plain", "widgets"};
+    for (int i = 0; i < count; ++i) {
+        state.counters[std::string(names[i]) + "_cpu_ms"] = median(cpu[i]);
+        state.counters[std::string(names[i]) + "_ms"] = median(wall[i]);
+        state.counters[std::string(names[i]) + "_MB"] = median(mb[i]);
+    }
+}
+
+BENCHMARK(screen_png)->UseManualTime()->Iterations(runs)->Unit(benchmark::kMillisecond);
+
+// A score file of an episode 1 table for --screen-png, and the folder the pictures
+// go to. False where the real episode 1 files are not there.
+bool set_up_screen_png()
+{
+    const std::string games = std::string(QUILLRANK_GAMES_DIR) + "/keen1-shareware";
+    if (::access((games + "/EGAHEAD.CK1").c_str(), R_OK) != 0) {
+        std::printf("THE REAL EPISODE 1 FILES ARE NOT IN %s: --screen-png is not measured\n",
+                    games.c_str());
+        return false;
+    }
+    char folder[] = "bench-screen-png-XXXXXX";
+    if (!::mkdtemp(folder))
+        return false;
+    const std::string scores = std::string(folder) + "/SCORES.CK1";
+    unsigned char bytes[204] = {};
+    for (int row = 0; row < 7; ++row) {
+        const int score = 100000 - 1000 * row;
+        std::memcpy(bytes + 4 * row, &score, 4); // little-endian, as on every target here
+        bytes[28 + 2 * row] = (unsigned char)(row % 2);
+        std::snprintf(reinterpret_cast<char *>(bytes + 112 + 13 * row), 13, "Player %d", row + 1);
+    }
+    const int fd = ::open(scores.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ::write(fd, bytes, sizeof bytes) == ssize_t(sizeof bytes);
+    if (fd >= 0)
+        ::close(fd);
+    if (!written)
+        return false;
+    screen_png_arguments = {"--screen-png", std::string(folder) + "/screen.png", scores,
+                            "--game-folder", games};
+    plain_png_arguments = {std::string(folder) + "/plain.png", games, scores};
+    screen_png_folder = folder;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -209,6 +318,19 @@ int main(int argc, char **argv)
         }
     }
 
+    if (set_up_screen_png()) {
+        if (!run_child(QUILLRANK_PROGRAM, screen_png_arguments, true).ok ||
+            !run_child(child_folder + "bench_screen_png_plain", plain_png_arguments, true).ok) {
+            std::fprintf(stderr, "%s --screen-png or its plain peer failed\n", QUILLRANK_PROGRAM);
+            return 1;
+        }
+        // The plain process must make the very picture the program makes.
+        if (file_bytes(screen_png_arguments[1]) != file_bytes(plain_png_arguments[0])) {
+            std::fprintf(stderr, "the plain process's picture is not the program's\n");
+            return 1;
+        }
+    }
+
     quillrank::bench::median_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     using quillrank::bench::print_ratio;
@@ -219,6 +341,23 @@ int main(int argc, char **argv)
     print_ratio(reporter, "start-up to first paint / empty window", "start_up", "quillrank_ms",
                 "empty_ms", 0);
     print_ratio(reporter, "peak memory / empty window", "start_up", "quillrank_MB", "empty_MB", 0);
+    print_ratio(reporter, "--screen-png CPU time / plain process", "screen_png", "quillrank_cpu_ms",
+                "plain_cpu_ms", 1.05);
+    print_ratio(reporter, "--screen-png to its end / plain process", "screen_png", "quillrank_ms",
+                "plain_ms", 0);
+    print_ratio(reporter, "--screen-png peak memory / plain process", "screen_png", "quillrank_MB",
+                "plain_MB", 1.05);
+    // What the program's windows library costs a process that never shows a window.
+    print_ratio(reporter, "--screen-png CPU time / plain with QtWidgets", "screen_png",
+                "quillrank_cpu_ms", "widgets_cpu_ms", 0);
+    print_ratio(reporter, "--screen-png peak memory / plain with QtWidgets", "screen_png",
+                "quillrank_MB", "widgets_MB", 0);
     benchmark::Shutdown();
+    if (!screen_png_arguments.empty()) {
+        for (const std::string &file :
+             {screen_png_arguments[1], screen_png_arguments[2], plain_png_arguments[0]})
+            ::unlink(file.c_str());
+        ::rmdir(screen_png_folder.c_str());
+    }
     return 0;
 }
