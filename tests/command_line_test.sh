@@ -7,10 +7,11 @@
 # episode 1 files in GAMES/keen1-shareware, the picture is compared pixel for pixel
 # with their reference picture by SAME_PIXELS.
 #
-# Usage: command_line_test.sh PROGRAM VERSION GAMES SAME_PIXELS
+# Usage: command_line_test.sh PROGRAM VERSION GAMES SAME_PIXELS [GAMES_REQUIRED]
+# GAMES_REQUIRED 1: a missing GAMES folder fails the test instead of skipping its part.
 set -euo pipefail
 
-program=$1 version=$2 games=$3 same_pixels=$4
+program=$1 version=$2 games=$3 same_pixels=$4 games_required=${5:-0}
 
 source "$(dirname "$0")/script_support.sh"
 require_tools timeout
@@ -123,6 +124,8 @@ cannot "quillrank: $scores is not a folder" \
 
 real=$games/keen1-shareware
 if [[ ! -f "$real/SCORES.CK1" || ! -f "$real/high-scores-screen.png" ]]; then
+    ((games_required == 0)) ||
+        fail "the real episode 1 files are not in $real, which this build requires (QUILLRANK_REQUIRE_GAMES)"
     echo "SKIP: the real episode 1 files are not in $real: --screen-png was not compared with the game's picture"
     echo "PASS: --help, --version and usage errors need no display; Qt's options pass"
     exit 0

@@ -226,6 +226,22 @@ inline QString keen1_folder()
 {
     return games_dir + QStringLiteral("/keen1-shareware");
 }
+
+// Skips the test where the real files are not in folder, or fails it where the build
+// requires them (they were there when it was configured): a test of the real files
+// must not pass by skipping where they are expected.
+#define REQUIRE_REAL_GAME_FILES(folder)                                                            \
+    do {                                                                                           \
+        if (!QFileInfo(folder).isDir()) {                                                          \
+            const QByteArray why = QStringLiteral("the real episode 1 files are not in %1")        \
+                                       .arg(folder)                                                \
+                                       .toLocal8Bit();                                             \
+            if (QUILLRANK_REQUIRE_GAMES)                                                           \
+                QFAIL(                                                                             \
+                    (why + ", which this build requires (QUILLRANK_REQUIRE_GAMES)").constData());  \
+            QSKIP(why.constData());                                                                \
+        }                                                                                          \
+    } while (false)
 #endif
 
 inline game_graphics decoded(const made_game &game)

@@ -32,8 +32,7 @@ private slots:
 
 void test_game_screen::real_screen_is_the_game_s()
 {
-    if (!QFileInfo(keen1_folder()).isDir())
-        QSKIP("the real episode 1 files are not here (QUILLRANK_GAMES_DIR)");
+    REQUIRE_REAL_GAME_FILES(keen1_folder());
     auto loaded = load_game_folder(keen1_folder(), game_kind::k1);
     QVERIFY2(std::holds_alternative<game_graphics>(loaded), qPrintable(reason_of(loaded)));
     const screen_model model =

@@ -349,8 +349,8 @@ void test_preview_form::a_file_s_notes_are_those_of_screen_png()
 {
     QFETCH(bool, real);
     const QString real_folder = games_dir + u"/keen1-shareware"_s;
-    if (real && !QFileInfo(real_folder).isDir())
-        QSKIP("the real episode 1 files are not here (QUILLRANK_GAMES_DIR)");
+    if (real)
+        REQUIRE_REAL_GAME_FILES(real_folder);
     const game_folder games(game_kind::k1);
     const QString folder = real ? real_folder : games.path();
     QByteArray file = zero_file(game_kind::k1);
@@ -795,8 +795,7 @@ void test_preview_form::choose_folder_opens_qt_s_folder_dialog()
 void test_preview_form::real_episode_1_screen_is_the_game_s()
 {
     const QString folder = games_dir + u"/keen1-shareware"_s;
-    if (!QFileInfo(folder).isDir())
-        QSKIP("the real episode 1 files are not here (QUILLRANK_GAMES_DIR)");
+    REQUIRE_REAL_GAME_FILES(folder);
     gui_fixture f;
     recording_notifier notes;
     QVERIFY(

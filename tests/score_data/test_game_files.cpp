@@ -119,8 +119,7 @@ QByteArray unpack_lzexe(const QByteArray &exe)
 
 void test_game_files::real_folder_is_found_in_any_letter_case()
 {
-    if (!QFileInfo(keen1_folder()).isDir())
-        QSKIP("the real episode 1 files are not here (QUILLRANK_GAMES_DIR)");
+    REQUIRE_REAL_GAME_FILES(keen1_folder());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // Links, so that the game's files are read where they are.
@@ -629,8 +628,7 @@ void test_game_files::animated_tiles_are_the_game_s()
     }
     QVERIFY(!tile_is_animated(game_kind::k1, -1));
     QVERIFY(tile_is_animated(game_kind::k1, 221) && tile_is_animated(game_kind::k1, 395));
-    if (!QFileInfo(keen1_folder()).isDir())
-        QSKIP("the real episode 1 files are not here (QUILLRANK_GAMES_DIR)");
+    REQUIRE_REAL_GAME_FILES(keen1_folder());
     const QByteArray image = unpack_lzexe(read_file(keen1_folder() + QStringLiteral("/KEEN1.EXE")));
     QCOMPARE(image.size(), 99972);
     const auto graphics = load_game_folder(keen1_folder(), game_kind::k1);
