@@ -3,13 +3,14 @@
 // up a path there never returns: opening the folder to list it, opening or making a
 // file in it, asking for its status, following its links. Qt lists folders with
 // opendir, asks for a file's status with statx, stat and lstat and finds a canonical
-// path with realpath; the score files are read and written with open and openat, and
-// looked up with stat, lstat, fstatat and statx. glibc makes its own calls between
-// these directly, so only what the program and Qt call can be held up, which is
-// where a dead mount holds them up too.
+// path with realpath; the score files are read and written with open and openat,
+// looked up with stat, lstat, fstatat, statx and access, and put in place with linkat,
+// rename and renameat (a leftover removed with unlink or unlinkat), as strace shows. glibc makes
+// its own calls between these directly, so only what the program and Qt call can be held up, which
+// is where a dead mount holds them up too.
 //
 // A path holding "slow-folder" answers late instead: the first such call of the
-// process waits 1.5 s, as a mount that wakes up after a while, and every later one
+// process waits 2.5 s, as a mount that wakes up after a while, and every later one
 // passes at once. The process can ask how many calls are stuck or were held so far.
 
 #include <dirent.h>
@@ -42,7 +43,7 @@ void hold_up(const char *path)
     }
     if (std::strstr(path, "slow-folder") && !slow_waited.exchange(true)) {
         ++stalled;
-        timespec left{1, 500'000'000};
+        timespec left{2, 500'000'000};
         while (nanosleep(&left, &left) != 0) {
         }
     }
@@ -118,16 +119,27 @@ QUILLRANK_HOLD_UP(stat, int, (const char *path, struct stat *info), path, (path,
 QUILLRANK_HOLD_UP(stat64, int, (const char *path, struct stat64 *info), path, (path, info))
 QUILLRANK_HOLD_UP(lstat, int, (const char *path, struct stat *info), path, (path, info))
 QUILLRANK_HOLD_UP(lstat64, int, (const char *path, struct stat64 *info), path, (path, info))
-QUILLRANK_HOLD_UP(fstatat, int, (int folder, const char *path, struct stat *info, int flags),
-                  path, (folder, path, info, flags))
+QUILLRANK_HOLD_UP(fstatat, int, (int folder, const char *path, struct stat *info, int flags), path,
+                  (folder, path, info, flags))
 QUILLRANK_HOLD_UP(fstatat64, int, (int folder, const char *path, struct stat64 *info, int flags),
                   path, (folder, path, info, flags))
-QUILLRANK_HOLD_UP(statx,
-                  int, (int folder, const char *path, int flags, unsigned mask, struct statx *info),
+QUILLRANK_HOLD_UP(statx, int,
+                  (int folder, const char *path, int flags, unsigned mask, struct statx *info),
                   path, (folder, path, flags, mask, info))
 QUILLRANK_HOLD_UP(access, int, (const char *path, int mode), path, (path, mode))
+QUILLRANK_HOLD_UP(faccessat, int, (int folder, const char *path, int mode, int flags), path,
+                  (folder, path, mode, flags))
 QUILLRANK_HOLD_UP(readlink, ssize_t, (const char *path, char *target, size_t size), path,
                   (path, target, size))
 QUILLRANK_HOLD_UP(realpath, char *, (const char *path, char *resolved), path, (path, resolved))
 QUILLRANK_HOLD_UP(canonicalize_file_name, char *, (const char *path), path, (path))
+QUILLRANK_HOLD_UP(linkat, int,
+                  (int from_folder, const char *from, int to_folder, const char *to, int flags), to,
+                  (from_folder, from, to_folder, to, flags))
+QUILLRANK_HOLD_UP(rename, int, (const char *from, const char *to), to, (from, to))
+QUILLRANK_HOLD_UP(renameat, int, (int from_folder, const char *from, int to_folder, const char *to),
+                  to, (from_folder, from, to_folder, to))
+QUILLRANK_HOLD_UP(unlink, int, (const char *path), path, (path))
+QUILLRANK_HOLD_UP(unlinkat, int, (int folder, const char *path, int flags), path,
+                  (folder, path, flags))
 }
