@@ -3,11 +3,12 @@
 // up a path there never returns: opening the folder to list it, opening or making a
 // file in it, asking for its status, following its links. Qt lists folders with
 // opendir, asks for a file's status with statx, stat and lstat and finds a canonical
-// path with realpath; the score files are read and written with open and openat,
-// looked up with stat, lstat, fstatat, statx and access, and put in place with linkat,
-// rename and renameat (a leftover removed with unlink or unlinkat), as strace shows. glibc makes
-// its own calls between these directly, so only what the program and Qt call can be held up, which
-// is where a dead mount holds them up too.
+// path with realpath. A load opens and stats the file by its path; a save opens each
+// folder on the way with openat (the folder's own name then stands alone), looks
+// with fstatat, faccessat and readlinkat and puts the file in place with linkat,
+// renameat and unlinkat, as strace shows. glibc makes its own calls between these
+// directly, so only what the program and Qt call can be held up, which is where a
+// dead mount holds them up too.
 //
 // A path holding "slow-folder" answers late instead: the first such call of the
 // process waits 2.5 s, as a mount that wakes up after a while, and every later one
@@ -131,6 +132,8 @@ QUILLRANK_HOLD_UP(faccessat, int, (int folder, const char *path, int mode, int f
                   (folder, path, mode, flags))
 QUILLRANK_HOLD_UP(readlink, ssize_t, (const char *path, char *target, size_t size), path,
                   (path, target, size))
+QUILLRANK_HOLD_UP(readlinkat, ssize_t, (int folder, const char *path, char *target, size_t size),
+                  path, (folder, path, target, size))
 QUILLRANK_HOLD_UP(realpath, char *, (const char *path, char *resolved), path, (path, resolved))
 QUILLRANK_HOLD_UP(canonicalize_file_name, char *, (const char *path), path, (path))
 QUILLRANK_HOLD_UP(linkat, int,
