@@ -1,13 +1,14 @@
 // The real program, started as main() starts it, in a process where some folders
 // do not answer (the stalling_folders library preloaded). It saves or loads the
 // episode 1 file at PATH as a user would: New (rows "Keen" with 100, 200, ... 700
-// points) or Load on the main window, the path in the window's path box, Save or Load. While the window waits for the folder, it
-// tries what a user might: a key in a box, the same button again, and it asks the
-// window to redraw. With "stuck" it closes the window once the window says that the
-// folder does not answer, as the close box does, and the run must end by itself;
-// with "late" it waits for the folder to answer, answers each message box with OK
-// and then closes the window. It prints what it saw; the tests that run it check
-// the lines, how the run ended and what became of the file.
+// points) or Load on the main window, the path in the window's path box, Save or
+// Load. While the window waits for the folder, it tries what a user might: a key in
+// a box, the same button again, and it asks the window to redraw. With "stuck" it
+// closes the window once the window says that the folder does not answer, as the
+// close box does, and the run must end by itself; with "late" it waits for the
+// folder to answer, answers each message box with OK and then closes the window. It
+// prints what it saw; the tests that run it check the lines, how the run ended and
+// what became of the file.
 //
 // Usage: quillrank_stall_driver save|load stuck|late PATH
 

@@ -40,7 +40,7 @@ public:
 // after it was given up writes to memory of its own.
 template <typename Work>
 std::optional<std::invoke_result_t<Work &>> wait_for_result(notifier &notes, const QString &path,
-                                                           Work work)
+                                                            Work work)
 {
     using result = std::invoke_result_t<Work &>;
     auto slot = std::make_shared<std::optional<result>>();

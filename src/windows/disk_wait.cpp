@@ -22,7 +22,7 @@ namespace {
 // the program too: it then finds no loop to wake.
 struct work_handover {
     std::mutex mutex;
-    bool ended = false;             // guarded by mutex
+    bool ended = false;            // guarded by mutex
     QEventLoop *waiting = nullptr; // guarded by mutex; null once the wait is over
 };
 
