@@ -561,13 +561,15 @@ void test_editor_form::save_into_a_folder_that_does_not_answer_data()
     QTest::addColumn<bool>("stuck");
     QTest::newRow("never answers") << u"stalled-folder"_s << true;
     QTest::newRow("answers after 2.5 s") << u"slow-folder"_s << false;
+    QTest::newRow("answers at once") << u"open-folder"_s << false;
 }
 
 // The real program saves over a score file in a folder whose calls are held up. The
 // window goes on drawing but takes no key and no second Save, and says after a while
 // that the folder does not answer. Closed then, as by its close box, the run ends at
 // once and leaves the file as it was, with nothing beside it; a folder that answers
-// late gets the save, and "Data saved!" comes once it is done.
+// late gets the save, and "Data saved!" comes once it is done; with a folder that
+// answers at once, as ever.
 void test_editor_form::save_into_a_folder_that_does_not_answer()
 {
     QFETCH(QString, folder);
@@ -582,12 +584,13 @@ void test_editor_form::save_into_a_folder_that_does_not_answer()
     const stalled_run run = run_stall_driver(QStringLiteral(QUILLRANK_STALL_DRIVER),
                                              QStringLiteral(QUILLRANK_STALLING_FOLDERS),
                                              {u"save"_s, stuck ? u"stuck"_s : u"late"_s, path});
-    QStringList expected = lines_while_waiting(root.filePath(folder));
+    const bool answers = folder == u"open-folder"_s;
+    QStringList expected = answers ? QStringList() : lines_while_waiting(root.filePath(folder));
     if (stuck)
         expected << u"closing the window"_s;
     else
         expected << u"message: "_s + data_saved_text;
-    expected << u"the click returned"_s << u"calls held up: 1"_s;
+    expected << u"the click returned"_s << u"calls held up: %1"_s.arg(answers ? 0 : 1);
     if (!stuck)
         expected << u"open: keen1_form"_s;
     expected << u"the event loop ended"_s;

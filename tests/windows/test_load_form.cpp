@@ -260,13 +260,15 @@ void test_load_form::load_from_a_folder_that_does_not_answer_data()
     QTest::addColumn<bool>("stuck");
     QTest::newRow("never answers") << QStringLiteral("stalled-folder") << true;
     QTest::newRow("answers after 2.5 s") << QStringLiteral("slow-folder") << false;
+    QTest::newRow("answers at once") << QStringLiteral("open-folder") << false;
 }
 
 // The real program loads an episode 1 file from a folder whose calls are held up:
 // the load window goes on drawing but takes no key and no second Load, and says
 // after a while that the folder does not answer. Closed then, as by its close box,
 // the run ends at once and the file stays as it was; from a folder that answers
-// late the file is loaded, "Data loaded!" comes once it is read, then the editor.
+// late the file is loaded, "Data loaded!" comes once it is read, then the editor;
+// from a folder that answers at once, as ever.
 void test_load_form::load_from_a_folder_that_does_not_answer()
 {
     QFETCH(QString, folder);
@@ -286,12 +288,14 @@ void test_load_form::load_from_a_folder_that_does_not_answer()
     const stalled_run run = run_stall_driver(
         QStringLiteral(QUILLRANK_STALL_DRIVER), QStringLiteral(QUILLRANK_STALLING_FOLDERS),
         {QStringLiteral("load"), stuck ? QStringLiteral("stuck") : QStringLiteral("late"), path});
-    QStringList expected = lines_while_waiting(root.filePath(folder));
+    const bool answers = folder == QStringLiteral("open-folder");
+    QStringList expected = answers ? QStringList() : lines_while_waiting(root.filePath(folder));
     if (stuck)
         expected << QStringLiteral("closing the window");
     else
         expected << QStringLiteral("message: ") + data_loaded_text;
-    expected << QStringLiteral("the click returned") << QStringLiteral("calls held up: 1");
+    expected << QStringLiteral("the click returned")
+             << QStringLiteral("calls held up: %1").arg(answers ? 0 : 1);
     if (!stuck)
         expected << QStringLiteral("open: keen1_form") << QStringLiteral("row 0: Slowpoke");
     expected << QStringLiteral("the event loop ended");
