@@ -1,14 +1,14 @@
-// Preloaded (LD_PRELOAD) into a process under test: a folder whose path holds
-// "stalled-folder" never answers, as on a dead network mount. Every call that looks
-// up a path there never returns: opening the folder to list it, opening or making a
-// file in it, asking for its status, following its links. Qt lists folders with
-// opendir, asks for a file's status with statx, stat and lstat and finds a canonical
-// path with realpath. A load opens and stats the file by its path; a save opens each
-// folder on the way with openat (the folder's own name then stands alone), looks
-// with fstatat, faccessat and readlinkat and puts the file in place with linkat,
-// renameat and unlinkat, as strace shows. glibc makes its own calls between these
-// directly, so only what the program and Qt call can be held up, which is where a
-// dead mount holds them up too.
+// Preloaded (LD_PRELOAD) into a process under test: a folder whose path holds "stalled-
+// folder" never answers, as on a dead network mount. Every call that looks up a path
+// there never returns: opening the folder to list it, opening or making a file in it,
+// asking for its status, following its links. Qt lists folders with opendir, asks for a
+// file's status with statx, stat and lstat and finds a canonical path with realpath. A
+// load opens and stats the file by its path; a save opens its folder with openat2 where
+// no link is on the way, else each folder on the way with openat (the folder's own name
+// then stands alone), looks with fstatat, faccessat and readlinkat and puts the file in
+// place with linkat, renameat and unlinkat, as strace shows. glibc makes its own calls
+// between these directly, so only what the program and Qt call can be held up, which is
+// where a dead mount holds them up too.
 //
 // A path holding "slow-folder" answers late instead: the first such call of the
 // process waits 2.5 s, as a mount that wakes up after a while, and every later one
@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -109,6 +110,27 @@ extern "C" {
 __attribute__((visibility("default"))) int quillrank_stalled_opens()
 {
     return stalled.load();
+}
+
+// openat2, which the C library has no function for, is called through syscall: its
+// path is the second argument. Every call passes the six argument registers on, as
+// the C library's own syscall does.
+__attribute__((visibility("default"))) long syscall(long number, ...)
+{
+    va_list rest;
+    va_start(rest, number);
+    long arguments[6];
+    for (long &argument : arguments)
+        argument = va_arg(rest, long);
+    va_end(rest);
+#ifdef SYS_openat2
+    if (number == SYS_openat2)
+        hold_up(reinterpret_cast<const char *>(arguments[1]));
+#endif
+    using type = long (*)(long, ...);
+    static const auto next = next_of<type>("syscall");
+    return next(number, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4],
+                arguments[5]);
 }
 
 QUILLRANK_HOLD_UP(opendir, DIR *, (const char *path), path, (path))
