@@ -1,14 +1,14 @@
-// Preloaded (LD_PRELOAD) into a process under test: a folder whose path holds "stalled-
-// folder" never answers, as on a dead network mount. Every call that looks up a path
-// there never returns: opening the folder to list it, opening or making a file in it,
-// asking for its status, following its links. Qt lists folders with opendir, asks for a
-// file's status with statx, stat and lstat and finds a canonical path with realpath. A
-// load opens and stats the file by its path; a save opens its folder with openat2 where
-// no link is on the way, else each folder on the way with openat (the folder's own name
-// then stands alone), looks with fstatat, faccessat and readlinkat and puts the file in
-// place with linkat, renameat and unlinkat, as strace shows. glibc makes its own calls
-// between these directly, so only what the program and Qt call can be held up, which is
-// where a dead mount holds them up too.
+// Preloaded (LD_PRELOAD) into a process under test: a folder whose path holds
+// "stalled-folder" never answers, as on a dead network mount. Every call that looks up
+// a path there never returns: opening the folder to list it, opening or making a file
+// in it, asking for its status, following its links. Qt lists folders with opendir,
+// asks for a file's status with statx, stat and lstat and finds a canonical path with
+// realpath. A load opens and stats the file by its path; a save opens its folder with
+// openat2 where no link is on the way, else each folder on the way with openat (the
+// folder's own name then stands alone), looks with fstatat, faccessat and readlinkat
+// and puts the file in place with linkat, renameat and unlinkat, as strace shows. glibc
+// makes its own calls between these directly, so only what the program and Qt call can
+// be held up, which is where a dead mount holds them up too.
 //
 // A path holding "slow-folder" answers late instead: the first such call of the
 // process waits 2.5 s, as a mount that wakes up after a while, and every later one
