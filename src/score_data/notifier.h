@@ -35,18 +35,23 @@ public:
     }
 };
 
-// What work gives, run through notes.wait_for; nothing when it was given up. The
-// result is held by the work's own copy of the shared slot, so a work that ends
-// after it was given up writes to memory of its own.
+// What work gives, run through notes.wait_for; null when it was given up. The
+// result lives in a slot that the work's own copy holds too, so a work that ends
+// after it was given up writes to memory of its own. It is made in place, not moved.
 template <typename Work>
-std::optional<std::invoke_result_t<Work &>> wait_for_result(notifier &notes, const QString &path,
-                                                            Work work)
+std::shared_ptr<const std::invoke_result_t<Work &>> wait_for_result(notifier &notes,
+                                                                    const QString &path, Work work)
 {
     using result = std::invoke_result_t<Work &>;
+    // Turns into the work's result where the slot makes it.
+    struct call {
+        Work &work;
+        operator result() { return work(); }
+    };
     auto slot = std::make_shared<std::optional<result>>();
-    if (!notes.wait_for(path, [slot, work]() mutable { slot->emplace(work()); }) || !*slot)
-        return std::nullopt;
-    return std::move(*slot);
+    if (!notes.wait_for(path, [slot, work]() mutable { slot->emplace(call{work}); }) || !*slot)
+        return nullptr;
+    return {slot, &**slot};
 }
 
 } // namespace quillrank

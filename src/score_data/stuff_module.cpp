@@ -280,7 +280,8 @@ std::optional<QString> question_before_replacing(const QString &path, const save
 
 // What a load reads from the disk, in one piece of work that owns it.
 struct file_read {
-    std::array<char, layout::read_length> buffer{};
+    // Made in place and never copied; only its first `got` bytes are used.
+    std::array<char, layout::read_length> buffer;
     qsizetype got = -1;
     QString reason;
     known_file file{};
@@ -382,16 +383,17 @@ bool save_from(const score_table &table, const QString &path, game_kind kind,
     if (checks->question && !notes.ask_to_replace(*checks->question))
         return false;
 
-    const auto saved = wait_for_result(
-        notes, path, [path, place = checks->place, bytes = encode_scores(table, kind, parts)] {
-            save_result result;
-            result.outcome = replace_file(*place, bytes, result.reason);
-            // What is there now is this save's own file, even when its folder may not
-            // be flushed yet: the next save must not take it for someone else's.
-            if (result.outcome != replace_outcome::failed)
-                result.file = remembered(path, place->canonical_path(), place->stamp());
-            return result;
-        });
+    auto replace = [path, place = checks->place, remembering = file != nullptr,
+                    bytes = encode_scores(table, kind, parts)] {
+        save_result result;
+        result.outcome = replace_file(*place, bytes, result.reason);
+        // What is there now is this save's own file, even when its folder may not be
+        // flushed yet: the next save must not take it for someone else's.
+        if (remembering && result.outcome != replace_outcome::failed)
+            result.file = remembered(path, place->canonical_path(), place->stamp());
+        return result;
+    };
+    const auto saved = wait_for_result(notes, path, std::move(replace));
     if (!saved)
         return false;
     if (file && saved->outcome != replace_outcome::failed)

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <optional>
 #include <vector>
 
 namespace quillrank {
@@ -116,8 +115,7 @@ void load_form::on_load_button_click()
         return;
     }
     // Given up (the program is ending), or no file there: nothing more.
-    const std::optional<bool> exists =
-        wait_for_result(notes, path, [path] { return file_exists(path); });
+    const auto exists = wait_for_result(notes, path, [path] { return file_exists(path); });
     if (!exists || !*exists)
         return;
     ctx_.table.new_table = false;
