@@ -124,6 +124,17 @@
     </message>
 </context>
 <context>
+    <name>disk_wait</name>
+    <message>
+        <source>The folder %1 does not answer.
+
+Quillrank waits for it. Closing the window ends Quillrank, and the file is left as it is.</source>
+        <translation>Der Ordner %1 antwortet nicht.
+
+Quillrank wartet auf ihn. Wird das Fenster geschlossen, endet Quillrank, und die Datei bleibt, wie sie ist.</translation>
+    </message>
+</context>
+<context>
     <name>episode_choices</name>
     <message>
         <source>%1 support will be in version 2.0!</source>

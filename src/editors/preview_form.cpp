@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "controls.h"
+#include "detached_thread.h"
 #include "game_screen.h"
 #include "path_completion.h"
 #include "stuff_module.h"
@@ -24,8 +25,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace quillrank {
 
@@ -406,20 +405,19 @@ void preview_form::look_for_files(const QString &folder)
     // holds up neither the window nor the end of the program. A folder decoded before
     // comes from the run's cache, but even telling that asks the disk.
     auto load = std::make_shared<folder_load>(folder, kind_, this);
-    try {
-        std::thread([load] {
-            auto result = cached_game_folder(load->folder, load->kind);
-            const std::lock_guard lock(load->mutex);
-            if (preview_form *receiver = load->receiver) {
-                QMetaObject::invokeMethod(
-                    receiver,
-                    [receiver, load, result = std::move(result)] {
-                        receiver->on_folder_loaded(load.get(), result);
-                    },
-                    Qt::QueuedConnection);
-            }
-        }).detach();
-    } catch (const std::system_error &) {
+    const bool started = start_detached([load] {
+        auto result = cached_game_folder(load->folder, load->kind);
+        const std::lock_guard lock(load->mutex);
+        if (preview_form *receiver = load->receiver) {
+            QMetaObject::invokeMethod(
+                receiver,
+                [receiver, load, result = std::move(result)] {
+                    receiver->on_folder_loaded(load.get(), result);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    if (!started) {
         show_reason(tr("The game's files could not be read: no thread could be "
                        "started for it."));
         return;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <span>
 
 #ifdef Q_OS_UNIX
@@ -249,11 +250,12 @@ QString given_path(const QString &path)
     return QDir::cleanPath(QDir::current().absoluteFilePath(literal_path(path)));
 }
 
-// A stamp that could not be taken is one no file has, so the next save asks.
-void remember(known_file &file, const QString &path, const QString &canonical,
-              const std::optional<file_stamp> &stamp)
+// The file at path as a table remembers it. A stamp that could not be taken is one
+// no file has, so the next save asks.
+known_file remembered(const QString &path, const QString &canonical,
+                      const std::optional<file_stamp> &stamp)
 {
-    file = {canonical, stamp.value_or(file_stamp{}), {}, given_path(path)};
+    return {canonical, stamp.value_or(file_stamp{}), {}, given_path(path)};
 }
 
 // What to ask before the file at the place is replaced, if anything. Nothing there,
@@ -276,6 +278,15 @@ std::optional<QString> question_before_replacing(const QString &path, const save
     return std::nullopt;
 }
 
+// What a load reads from the disk, in one piece of work that owns it.
+struct file_read {
+    // Made in place and never copied; only its first `got` bytes are used.
+    std::array<char, layout::read_length> buffer;
+    qsizetype got = -1;
+    QString reason;
+    known_file file{};
+};
+
 bool load_into(score_table &table, const QString &path, game_kind kind, notifier &notes,
                known_file *file)
 {
@@ -283,27 +294,34 @@ bool load_into(score_table &table, const QString &path, game_kind kind, notifier
         notes.show_warning(translated(stuff_texts, unnameable_path_text));
         return false;
     }
-    // Stamped before the read: a write in between then shows as a change at the
-    // next save, a question too many, where a stamp taken after the read would hide
-    // it and let that save replace a new high score unasked.
-    std::optional<file_stamp> stamp;
-    if (file)
-        stamp = stamp_of(path);
-    std::array<char, layout::read_length> buffer;
-    QString reason;
-    const qsizetype got = read_start(path, buffer, reason);
-    if (got < 0) {
+    const auto read = wait_for_result(notes, path, [path, stamped = file != nullptr] {
+        file_read read;
+        // Stamped before the read: a write in between then shows as a change at the
+        // next save, a question too many, where a stamp taken after the read would
+        // hide it and let that save replace a new high score unasked.
+        std::optional<file_stamp> stamp;
+        if (stamped)
+            stamp = stamp_of(path);
+        read.got = read_start(path, read.buffer, read.reason);
+        if (read.got >= 0 && stamped)
+            read.file = remembered(path, canonical_path(path), stamp);
+        return read;
+    });
+    // Given up: the program is ending, and neither the table nor the user hears more.
+    if (!read)
+        return false;
+    if (read->got < 0) {
         notes.show_warning(
             QCoreApplication::translate("stuff_module", "The file could not be read:\n%1\n\n%2")
-                .arg(path, reason));
+                .arg(path, read->reason));
         return false;
     }
 
     // Nothing can fail from here on, so the table is filled in place.
-    decode_scores(QByteArrayView(buffer.data(), got), kind, table);
+    decode_scores(QByteArrayView(read->buffer.data(), read->got), kind, table);
     if (file) {
-        remember(*file, path, canonical_path(path), stamp);
-        file->loaded_bytes = QByteArray(buffer.data(), got);
+        *file = read->file;
+        file->loaded_bytes = QByteArray(read->buffer.data(), read->got);
     }
     notes.show_notice(translated(stuff_texts, data_loaded_text));
     return true;
@@ -315,6 +333,21 @@ QString not_saved_text(const QString &path, const QString &reason)
         .arg(path, reason);
 }
 
+// What a save finds before it asks or writes anything: the place it would write
+// to, shared so that the replace's work can own it too, or why it refuses.
+struct save_checks {
+    std::shared_ptr<save_place> place;
+    std::optional<QString> refused;
+    std::optional<QString> question;
+};
+
+// What the replace did, and the file it left.
+struct save_result {
+    replace_outcome outcome = replace_outcome::failed;
+    QString reason;
+    known_file file{};
+};
+
 bool save_from(const score_table &table, const QString &path, game_kind kind,
                const part_states &parts, notifier &notes, known_file *file)
 {
@@ -323,37 +356,61 @@ bool save_from(const score_table &table, const QString &path, game_kind kind,
         notes.show_warning(translated(stuff_texts, unnameable_path_text));
         return false;
     }
-    // A save that would be refused anyway (another user's link, a folder at the
-    // path) says so at once, without asking about a file it will not replace.
-    auto found = find_save_place(literal_path(path));
-    if (const auto *refused = std::get_if<QString>(&found)) {
-        notes.show_warning(not_saved_text(path, *refused));
+    // The disk is asked in two pieces of work, each through notes.wait_for, which
+    // keeps the windows drawing while a folder does not answer: the checks before the
+    // question, and the replace. Each owns copies of all it reads. Given up, the save
+    // ends there, and nothing more is done with the file or shown.
+    const std::optional<known_file> known = file ? std::optional<known_file>(*file) : std::nullopt;
+    const auto checks = wait_for_result(notes, path, [path, known] {
+        save_checks found;
+        // A save that would be refused anyway (another user's link, a folder at the
+        // path) says so at once, without asking about a file it will not replace.
+        auto place = find_save_place(literal_path(path));
+        if (auto *refused = std::get_if<QString>(&place)) {
+            found.refused = std::move(*refused);
+            return found;
+        }
+        found.place = std::make_shared<save_place>(std::move(std::get<save_place>(place)));
+        found.question = question_before_replacing(path, *found.place, known ? &*known : nullptr);
+        return found;
+    });
+    if (!checks)
+        return false;
+    if (checks->refused) {
+        notes.show_warning(not_saved_text(path, *checks->refused));
         return false;
     }
-    save_place &place = std::get<save_place>(found);
-    if (const auto question = question_before_replacing(path, place, file);
-        question && !notes.ask_to_replace(*question))
+    if (checks->question && !notes.ask_to_replace(*checks->question))
         return false;
 
-    QString reason;
-    const replace_outcome outcome = replace_file(place, encode_scores(table, kind, parts), reason);
-    // What is there now is this save's own file, even when its folder may not be
-    // flushed yet: the next save must not take it for someone else's.
-    if (file && outcome != replace_outcome::failed)
-        remember(*file, path, place.canonical_path(), place.stamp());
-    switch (outcome) {
+    auto replace = [path, place = checks->place, remembering = file != nullptr,
+                    bytes = encode_scores(table, kind, parts)] {
+        save_result result;
+        result.outcome = replace_file(*place, bytes, result.reason);
+        // What is there now is this save's own file, even when its folder may not be
+        // flushed yet: the next save must not take it for someone else's.
+        if (remembering && result.outcome != replace_outcome::failed)
+            result.file = remembered(path, place->canonical_path(), place->stamp());
+        return result;
+    };
+    const auto saved = wait_for_result(notes, path, std::move(replace));
+    if (!saved)
+        return false;
+    if (file && saved->outcome != replace_outcome::failed)
+        *file = saved->file;
+    switch (saved->outcome) {
     case replace_outcome::replaced:
         notes.show_notice(translated(stuff_texts, data_saved_text));
         return true;
     case replace_outcome::failed:
-        notes.show_warning(not_saved_text(path, reason));
+        notes.show_warning(not_saved_text(path, saved->reason));
         return false;
     case replace_outcome::not_flushed:
         notes.show_warning(
             QCoreApplication::translate("stuff_module",
                                         "The file was written, but it may not be safely on disk "
                                         "yet:\n%1\n\n%2")
-                .arg(path, reason));
+                .arg(path, saved->reason));
         return false;
     }
     return false;

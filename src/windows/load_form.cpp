@@ -84,9 +84,11 @@ void load_form::take_file(const QString &path)
     keen_option_->button(choice.value_or(0))->setChecked(true);
     file_path_->setText(path);
     load_button_->setFocus();
-    // A file of an episode's name is loaded at once, as Load would: through the same
-    // check, queued so that "Data loaded!" stands over the load window once it is up.
-    if (choice && file_exists(path))
+    // A file of an episode's name is loaded at once, as by Load, queued so that "Data
+    // loaded!" stands over the load window once it is up. Load itself looks whether
+    // the file is there, in the event loop, where a folder that does not answer
+    // leaves the window drawing and its close box working.
+    if (choice)
         QTimer::singleShot(0, this, &load_form::on_load_button_click);
 }
 
@@ -112,7 +114,9 @@ void load_form::on_load_button_click()
         notes.show_warning(translated(stuff_texts, unnameable_path_text));
         return;
     }
-    if (!file_exists(path))
+    // Given up (the program is ending), or no file there: nothing more.
+    const auto exists = wait_for_result(notes, path, [path] { return file_exists(path); });
+    if (!exists || !*exists)
         return;
     ctx_.table.new_table = false;
 

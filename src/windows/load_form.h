@@ -24,7 +24,8 @@ public:
 
     // Takes a file given at start-up as a user would: its path in file_path, its
     // episode chosen (choice 0 when its name points to none) and the focus on Load;
-    // Load is pressed once the window shows if the file is an episode's score file.
+    // Load is pressed once the window shows if the name is an episode's score file's
+    // (Load does nothing where no file is).
     void take_file(const QString &path);
 
 private:

@@ -1,6 +1,7 @@
 #include "message_box.h"
 
 #include "controls.h"
+#include "disk_wait.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -84,6 +85,18 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
     box.exec();
 }
 
+QWidget *show_passing_notice(QWidget *over, const QString &text)
+{
+    auto *box = new program_message_box(QMessageBox::Warning, QStringLiteral("Quillrank"), text,
+                                        QMessageBox::Ok, over);
+    box->setObjectName(QStringLiteral("passing_notice"));
+    box->setWindowModality(Qt::NonModal);
+    make_room_for_title(*box);
+    ignore_escape(box);
+    box->show();
+    return box;
+}
+
 bool ask_replace_box(QWidget *over, const QString &text)
 {
     program_message_box box(QMessageBox::Warning, QStringLiteral("Quillrank"), text,
@@ -123,6 +136,11 @@ void window_notifier::show_warning(const QString &text)
 bool window_notifier::ask_to_replace(const QString &text)
 {
     return messages_.ask_to_replace(over_, text);
+}
+
+bool window_notifier::wait_for(const QString &path, const std::function<void()> &work)
+{
+    return wait_for_work(over_, path, work);
 }
 
 } // namespace quillrank

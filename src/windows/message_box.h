@@ -24,6 +24,11 @@ int title_bar_width(const QFont &font);
 // Returns once the user has pressed OK.
 void show_message_box(QWidget *over, message_kind kind, const QString &text);
 
+// Shows a warning as show_message_box does, but not modal, and returns at once: the
+// windows go on taking their close boxes while it stands. The box is a child of
+// `over` and goes with it; the caller deletes it when it no longer holds.
+QWidget *show_passing_notice(QWidget *over, const QString &text);
+
 // Asks before a file is replaced: title "Quillrank", the warning icon, the buttons
 // Replace and Cancel, Cancel the default and the answer of Esc and the close box,
 // modal over the window that asks. True once the user has pressed Replace.
@@ -54,6 +59,8 @@ public:
     void show_notice(const QString &text) override;
     void show_warning(const QString &text) override;
     bool ask_to_replace(const QString &text) override;
+    // Waits for the work with the window drawing (wait_for_work).
+    bool wait_for(const QString &path, const std::function<void()> &work) override;
 
 private:
     message_presenter &messages_;

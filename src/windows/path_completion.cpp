@@ -1,6 +1,7 @@
 #include "path_completion.h"
 
 #include "controls.h"
+#include "detached_thread.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #ifdef QUILLRANK_SESSION_CHECKS
 #include <QGuiApplication>
@@ -96,15 +95,9 @@ constexpr std::size_t large_listing = 50000;
 
 void free_listing(folder_listing *listing)
 {
-    if (listing->entries.size() >= large_listing) {
-        try {
-            std::thread([listing] { delete listing; }).detach();
-            return;
-        } catch (const std::system_error &) {
-            // No thread to spare: freed here, a little late.
-        }
-    }
-    delete listing;
+    // With no thread to spare, freed here, a little late.
+    if (listing->entries.size() < large_listing || !start_detached([listing] { delete listing; }))
+        delete listing;
 }
 
 } // namespace
@@ -513,27 +506,25 @@ void path_completer::read_folder(const QString &folder)
     if (read_)
         read_->abandon();
     read_.reset();
-    // A thread of its own, never a pool's: a read stuck in a dead mount then holds up
-    // no other folder's, and since nothing joins it, not the end of the program either.
+    // A thread of its own: a read stuck in a dead mount then holds up no other
+    // folder's, nor the end of the program.
     auto read = std::make_shared<folder_read>(folder, this);
-    try {
-        std::thread([read] {
-            shared_listing listing =
-                list_folder(read->folder, [&read] { return read->cancelled.load(); });
-            const std::lock_guard lock(read->mutex);
-            if (path_completer *receiver = read->receiver) {
-                QMetaObject::invokeMethod(
-                    receiver,
-                    [receiver, read, listing = std::move(listing)]() mutable {
-                        receiver->on_folder_read(read.get(), std::move(listing));
-                    },
-                    Qt::QueuedConnection);
-            }
-        }).detach();
-    } catch (const std::system_error &) {
-        // No thread to be had: no completion now; the next key asks again.
+    const bool started = start_detached([read] {
+        shared_listing listing =
+            list_folder(read->folder, [&read] { return read->cancelled.load(); });
+        const std::lock_guard lock(read->mutex);
+        if (path_completer *receiver = read->receiver) {
+            QMetaObject::invokeMethod(
+                receiver,
+                [receiver, read, listing = std::move(listing)]() mutable {
+                    receiver->on_folder_read(read.get(), std::move(listing));
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    // No thread to be had: no completion now; the next key asks again.
+    if (!started)
         return;
-    }
     read_ = std::move(read);
 }
 

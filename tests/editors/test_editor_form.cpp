@@ -8,6 +8,7 @@
 #include "collect_scores.h"
 #include "gui_test_support.h"
 #include "score_test_support.h"
+#include "stall_support.h"
 #include "stuff_module.h"
 #include "window_flow.h"
 
@@ -125,6 +126,8 @@ private slots:
     void keys_press_only_a_focused_button();
 
     void save_under_a_file_size_limit_keeps_the_work();
+    void save_into_a_folder_that_does_not_answer_data();
+    void save_into_a_folder_that_does_not_answer();
 
     void save_asks_before_replacing_a_changed_file_data();
     void save_asks_before_replacing_a_changed_file();
@@ -550,6 +553,63 @@ void test_editor_form::save_under_a_file_size_limit_keeps_the_work()
     QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), expected);
     QCOMPARE(file_bytes(path), old_file);
     QCOMPARE(folder_entries(dir.path()), QStringList{QStringLiteral("SCORES.CK3")});
+}
+
+void test_editor_form::save_into_a_folder_that_does_not_answer_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("stuck");
+    QTest::newRow("never answers") << u"stalled-folder"_s << true;
+    QTest::newRow("answers after 2.5 s") << u"slow-folder"_s << false;
+    QTest::newRow("answers at once") << u"open-folder"_s << false;
+}
+
+// The real program saves over a score file in a folder whose calls are held up. The
+// window goes on drawing but takes no key and no second Save, and says after a while
+// that the folder does not answer. Closed then, as by its close box, the run ends at
+// once and leaves the file as it was, with nothing beside it; a folder that answers
+// late gets the save, and "Data saved!" comes once it is done; with a folder that
+// answers at once, as ever.
+void test_editor_form::save_into_a_folder_that_does_not_answer()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, stuck);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkdir(folder));
+    const QString path = root.filePath(folder + u"/SCORES.CK1"_s);
+    QVERIFY(write_file(path, encode_scores(loaded_table(), game_kind::k1, {})));
+    const file_state before = state_of(path);
+
+    const stalled_run run = run_stall_driver(QStringLiteral(QUILLRANK_STALL_DRIVER),
+                                             QStringLiteral(QUILLRANK_STALLING_FOLDERS),
+                                             {u"save"_s, stuck ? u"stuck"_s : u"late"_s, path});
+    const bool answers = folder == u"open-folder"_s;
+    QStringList expected = answers ? QStringList() : lines_while_waiting(root.filePath(folder));
+    if (stuck)
+        expected << u"closing the window"_s;
+    else
+        expected << u"message: "_s + data_saved_text;
+    expected << u"the click returned"_s << u"calls held up: %1"_s.arg(answers ? 0 : 1);
+    if (!stuck)
+        expected << u"open: keen1_form"_s;
+    expected << u"the event loop ended"_s;
+    QCOMPARE(run.lines, expected);
+    QVERIFY2(run.ended_after_close, "the run was still going 2 s after its window closed");
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exit_code, 0);
+
+    QCOMPARE(folder_entries(root.filePath(folder)), QStringList{u"SCORES.CK1"_s});
+    if (stuck) {
+        QVERIFY(state_of(path) == before);
+        return;
+    }
+    score_table saved;
+    for (int row = 0; row < row_count; ++row) {
+        saved.names[row] = u"Keen"_s;
+        saved.scores[row] = 100 * (row + 1);
+    }
+    QCOMPARE(file_bytes(path), encode_scores(saved, game_kind::k1, {}));
 }
 
 void test_editor_form::save_asks_before_replacing_a_changed_file_data()

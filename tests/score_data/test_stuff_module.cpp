@@ -17,6 +17,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,6 +156,42 @@ bool change_behind_our_back(const QString &path, outside_change how, const QByte
     return false;
 }
 
+// Logs what a save or load asks of it, in order: each wait, each message and each
+// question. Each work runs on a thread of its own, as in the windows, which waits
+// for it; from the wait numbered give_up_at on, the work is kept, not run, and the
+// wait is given up, as when the program ends while a folder does not answer.
+struct waiting_notifier : notifier {
+    QStringList log;
+    QStringList paths;
+    bool replace = false;
+    int give_up_at = 0; // 0: never
+    std::vector<std::function<void()>> kept;
+
+    void show_notice(const QString &text) override { log << u"notice: "_s + text; }
+    void show_warning(const QString &text) override
+    {
+        log << u"warning: "_s + text.section(u'\n', 0, 0);
+    }
+    bool ask_to_replace(const QString &) override
+    {
+        log << u"question"_s;
+        return replace;
+    }
+    bool wait_for(const QString &path, const std::function<void()> &work) override
+    {
+        log << u"wait"_s;
+        paths << path;
+        if (give_up_at > 0 && log.count(u"wait"_s) >= give_up_at) {
+            kept.push_back(work);
+            return false;
+        }
+        std::thread(work).join();
+        return true;
+    }
+};
+
+enum class disk_step { save, load };
+
 } // namespace
 
 class test_stuff_module : public QObject {
@@ -198,6 +236,10 @@ private slots:
     void save_asks_when_the_file_changed_since_loaded();
     void a_save_elsewhere_remembers_the_new_file();
     void a_refused_save_asks_nothing();
+    void the_disk_is_asked_through_the_wait_data();
+    void the_disk_is_asked_through_the_wait();
+    void a_wait_given_up_ends_the_save_or_load_there_data();
+    void a_wait_given_up_ends_the_save_or_load_there();
 
 private:
     QTemporaryDir exists_dir;
@@ -1121,6 +1163,116 @@ void test_stuff_module::a_refused_save_asks_nothing()
     QCOMPARE(notes.warnings.size(), 1);
     QVERIFY(notes.warnings.first().contains(u"belongs to the user"_s));
     QCOMPARE(read_file(notes_path), notes_bytes);
+}
+
+void test_stuff_module::the_disk_is_asked_through_the_wait_data()
+{
+    QTest::addColumn<disk_step>("step");
+    QTest::addColumn<QByteArray>("there");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QStringList>("log");
+    const QByteArray score_file = encode_scores(loaded_table(), game_kind::k1, {});
+    const QString saved = u"notice: "_s + data_saved_text;
+    QTest::newRow("save of a new file")
+        << disk_step::save << QByteArray() << false << QStringList{u"wait"_s, u"wait"_s, saved};
+    QTest::newRow("save over a score file")
+        << disk_step::save << score_file << false << QStringList{u"wait"_s, u"wait"_s, saved};
+    QTest::newRow("save over no score file, cancelled")
+        << disk_step::save << QByteArray("notes") << false << QStringList{u"wait"_s, u"question"_s};
+    QTest::newRow("save over no score file, replaced")
+        << disk_step::save << QByteArray("notes") << true
+        << QStringList{u"wait"_s, u"question"_s, u"wait"_s, saved};
+    QTest::newRow("load") << disk_step::load << score_file << false
+                          << QStringList{u"wait"_s, u"notice: "_s + data_loaded_text};
+    QTest::newRow("load of no file")
+        << disk_step::load << QByteArray() << false
+        << QStringList{u"wait"_s, u"warning: The file could not be read:"_s};
+}
+
+// Every look at the disk goes through the notifier's wait, each work on a thread of
+// its own: a save's checks before its question, then its replace; a load's status
+// and read in one. The messages and questions come in the same order as without a
+// wait, each once the work before it has ended.
+void test_stuff_module::the_disk_is_asked_through_the_wait()
+{
+    QFETCH(disk_step, step);
+    QFETCH(QByteArray, there);
+    QFETCH(bool, replace);
+    QFETCH(QStringList, log);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"SCORES.CK1"_s);
+    if (!there.isNull())
+        QVERIFY(write_file(path, there));
+
+    waiting_notifier notes;
+    notes.replace = replace;
+    known_file file;
+    score_table table = loaded_table();
+    const bool done = step == disk_step::save
+                          ? save_scores(table, path, game_kind::k1, {}, notes, file)
+                          : load_scores(table, path, game_kind::k1, notes, file);
+    QCOMPARE(notes.log, log);
+    QCOMPARE(done, log.last().startsWith(u"notice"_s));
+    QCOMPARE(notes.paths, QStringList(log.count(u"wait"_s), path));
+    if (done)
+        QCOMPARE(file.canonical_path, path);
+}
+
+void test_stuff_module::a_wait_given_up_ends_the_save_or_load_there_data()
+{
+    QTest::addColumn<disk_step>("step");
+    QTest::addColumn<int>("give_up_at");
+    QTest::newRow("save, at its checks") << disk_step::save << 1;
+    QTest::newRow("save, at its replace") << disk_step::save << 2;
+    QTest::newRow("load") << disk_step::load << 1;
+}
+
+// The program ends while a folder does not answer: the wait is given up. The save
+// or load then stops where it is, says nothing, and leaves the file, the table and
+// what it remembers of the file as they were. The work given up may still end
+// later, after all of the caller is gone: it owns everything it reads and writes
+// (AddressSanitizer, in CI, would see it touch freed memory). Only the replace is not
+// run late here: a folder that answers at last would get the new table then, whole.
+void test_stuff_module::a_wait_given_up_ends_the_save_or_load_there()
+{
+    QFETCH(disk_step, step);
+    QFETCH(int, give_up_at);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"SCORES.CK1"_s);
+    const QByteArray old_file = encode_scores(sentinel_table(), game_kind::k1, {});
+    QVERIFY(write_file(path, old_file));
+    const std::int64_t old_time = modified_of(path);
+
+    waiting_notifier notes;
+    notes.give_up_at = give_up_at;
+    notes.replace = true;
+    {
+        known_file file{u"/elsewhere/SCORES.CK1"_s, {1, 2, 3, 4}, "loaded"};
+        const known_file file_before = file;
+        score_table table = loaded_table();
+        const bool done = step == disk_step::save
+                              ? save_scores(table, path, game_kind::k1, {}, notes, file)
+                              : load_scores(table, path, game_kind::k1, notes, file);
+        QVERIFY(!done);
+        QCOMPARE(notes.log, QStringList(give_up_at, u"wait"_s));
+        QCOMPARE(table, loaded_table());
+        QCOMPARE(file.canonical_path, file_before.canonical_path);
+        QVERIFY(file.stamp == file_before.stamp);
+        QCOMPARE(file.loaded_bytes, file_before.loaded_bytes);
+    }
+    QCOMPARE(read_file(path), old_file);
+    QCOMPARE(modified_of(path), old_time);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"SCORES.CK1"_s});
+
+    QCOMPARE(notes.kept.size(), std::size_t(1));
+    if (step == disk_step::save && give_up_at == 2)
+        return;
+    std::thread(notes.kept.front()).join();
+    QCOMPARE(read_file(path), old_file);
+    QCOMPARE(notes.log, QStringList(give_up_at, u"wait"_s));
 }
 
 QTEST_GUILESS_MAIN(test_stuff_module)
