@@ -1,5 +1,6 @@
 #include "game_files.h"
 
+#include "file_access.h"
 #include "system_calls.h"
 
 #include <QCoreApplication>
@@ -8,12 +9,14 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cerrno>
 #include <optional>
+#include <span>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -46,14 +49,15 @@ constexpr qsizetype map_header_words = 16;
 // Far more than the largest map of the games (about 8 KB).
 constexpr std::uint32_t max_level_size = 1 << 20;
 
+// The files' numbers are little-endian, 16 or 32 bits.
 std::uint16_t u16(QByteArrayView bytes, qsizetype at)
 {
-    return std::uint16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
+    return qFromLittleEndian<std::uint16_t>(bytes.data() + at);
 }
 
 std::uint32_t u32(QByteArrayView bytes, qsizetype at)
 {
-    return std::uint32_t(u16(bytes, at)) | std::uint32_t(u16(bytes, at + 2)) << 16;
+    return qFromLittleEndian<std::uint32_t>(bytes.data() + at);
 }
 
 QString ends_early(const QString &file)
@@ -119,59 +123,28 @@ std::variant<QByteArray, QString> read_game_file(const QString &path, const QStr
     };
     const QString too_large =
         QCoreApplication::translate("game_files", "%1 is too large to be the game's").arg(name);
-    QByteArray bytes;
-#ifdef Q_OS_UNIX
-    // O_NONBLOCK: a pipe put in the file's place must not hold the reader up.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd =
-        retry([&] { return ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
-    if (fd < 0)
-        return cannot_read(system_reason(errno));
-    struct stat opened {};
-    const int status = ::fstat(fd, &opened);
-    if (status != 0 || !S_ISREG(opened.st_mode)) {
-        const QString why = cannot_read(status != 0 ? system_reason(errno)
-                                                    : not_a_file_reason(S_ISDIR(opened.st_mode)));
-        ::close(fd);
-        return why;
-    }
-    if (opened.st_size > max_game_file_size) {
-        ::close(fd);
+    auto opened = readable_file::open(path);
+    if (const auto *why = std::get_if<QString>(&opened))
+        return cannot_read(*why);
+    readable_file &file = std::get<readable_file>(opened);
+    if (file.size() > max_game_file_size)
         return too_large;
-    }
     // Room for what it holds and one byte more, to tell a file that grew meanwhile:
     // then the room grows, up to one byte more than allowed.
-    bytes.resize(qsizetype(opened.st_size) + 1);
+    QByteArray bytes(qsizetype(file.size()) + 1, Qt::Uninitialized);
     qsizetype done = 0;
-    int error = 0;
     for (;;) {
-        if (done == bytes.size()) {
-            if (bytes.size() > max_game_file_size)
-                break;
-            bytes.resize(std::min(2 * bytes.size(), max_game_file_size + 1));
-        }
-        const ssize_t got = retry(
-            [&] { return ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done)); });
+        QString why;
+        const qsizetype got =
+            file.read(std::span<char>(bytes.data() + done, std::size_t(bytes.size() - done)), why);
         if (got < 0)
-            error = errno;
-        if (got <= 0)
-            break;
+            return cannot_read(why);
         done += got;
+        if (done < bytes.size() || bytes.size() > max_game_file_size)
+            break;
+        bytes.resize(std::min(2 * bytes.size(), max_game_file_size + 1));
     }
-    ::close(fd);
-    if (error != 0)
-        return cannot_read(system_reason(error));
     bytes.truncate(done);
-#else
-    QFile file(path.startsWith(u':') ? QStringLiteral("./") + path : path);
-    if (!file.open(QIODevice::ReadOnly))
-        return cannot_read(file.errorString());
-    if (file.isSequential())
-        return cannot_read(translated("system_calls", not_regular_text));
-    bytes = file.read(max_game_file_size + 1);
-    if (file.error() != QFileDevice::NoError)
-        return cannot_read(file.errorString());
-#endif
     if (bytes.size() > max_game_file_size)
         return too_large;
     return bytes;
