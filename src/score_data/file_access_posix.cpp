@@ -1,6 +1,6 @@
 #include "file_access.h"
-#include "file_access_posix.h"
 
+#include "file_access_posix.h"
 #include "system_calls.h"
 
 #include <QFile>
