@@ -366,7 +366,7 @@ void preview_form::on_folder_box_return()
 
 void preview_form::on_save_button_click()
 {
-    const QString name = QStringLiteral("high-scores-ck%1.png").arg(int(kind_) + 1);
+    const QString name = QStringLiteral("high-scores-ck%1.png").arg(episode_number(kind_));
     const QString start =
         cells_.score_path.isEmpty() ? name : QFileInfo(cells_.score_path).dir().filePath(name);
     const QString path =

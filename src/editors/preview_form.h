@@ -32,7 +32,7 @@ class screen_view;
 // The game folders the user chose in a run, one per episode. Their files are kept
 // decoded by cached_game_folder.
 struct game_folder_memory {
-    std::array<QString, 3> chosen;
+    std::array<QString, game_kind_count> chosen;
 };
 
 // What an editor's cells make of the score file now.

@@ -206,12 +206,7 @@ constexpr int max_link_hops = 40;
 // .EXE: names the game's folder keeps for the game.
 bool is_a_game_file_name(const QString &name)
 {
-    const QString suffix = QFileInfo(name).suffix();
-    for (const char *own : {"CK1", "CK2", "CK3", "EXE"}) {
-        if (suffix.compare(QLatin1StringView(own), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return kind_of_file_name(name) || name.endsWith(u".EXE", Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -239,9 +234,8 @@ bool tile_is_animated(game_kind kind, int tile)
 QString game_file_name(game_file file, game_kind kind)
 {
     static const std::array<QString, 3> stems = {
-        QStringLiteral("EGAHEAD.CK"), QStringLiteral("EGALATCH.CK"), QStringLiteral("LEVEL90.CK")};
-    const int episode = kind == game_kind::k1 ? 1 : kind == game_kind::k2 ? 2 : 3;
-    return stems[std::size_t(file)] + QString::number(episode);
+        QStringLiteral("EGAHEAD"), QStringLiteral("EGALATCH"), QStringLiteral("LEVEL90")};
+    return stems[std::size_t(file)] + file_suffix(kind);
 }
 
 std::variant<game_file_paths, QString> find_game_files(const QString &folder, game_kind kind)
