@@ -34,7 +34,4 @@ enum part : int { joystick, car_battery, vacuum_cleaner, everclear, part_count }
 // The episode 1 editor's check boxes at the moment of saving: seven rows of four parts.
 using part_states = std::array<std::array<bool, part_count>, row_count>;
 
-// The parts a table's item flags hold, as the episode 1 editor would show them.
-part_states parts_from_flags(const score_table &table);
-
 } // namespace quillrank

@@ -486,8 +486,7 @@ QStringList screen_notes(const screen_model &model)
                          .arg(label);
         }
         notes << hidden_letter_notes(model, row);
-        if (row + 1 < row_count && !model.score_missing[row] && !model.score_missing[row + 1] &&
-            model.scores[row] < model.scores[row + 1]) {
+        if (out_of_score_order(model, row)) {
             notes << QCoreApplication::translate(
                          "screen_model",
                          "Rows %1 and %2 are not in score order: the game shows them "
@@ -498,6 +497,21 @@ QStringList screen_notes(const screen_model &model)
         }
     }
     return notes;
+}
+
+bool out_of_score_order(const screen_model &model, int row)
+{
+    return row >= 0 && row + 1 < row_count && !model.score_missing[row] &&
+           !model.score_missing[row + 1] && model.scores[row] < model.scores[row + 1];
+}
+
+bool rows_out_of_order(const screen_model &model)
+{
+    for (int row = 0; row + 1 < row_count; ++row) {
+        if (out_of_score_order(model, row))
+            return true;
+    }
+    return false;
 }
 
 std::array<int, row_count>

@@ -72,16 +72,6 @@ QString literal_path(const QString &path)
 
 } // namespace
 
-part_states parts_from_flags(const score_table &table)
-{
-    part_states parts{};
-    for (int row = 0; row < row_count; ++row) {
-        parts[row] = {table.item1_flags[row], table.item2_flags[row], table.item3_flags[row],
-                      table.item4_flags[row]};
-    }
-    return parts;
-}
-
 void decode_scores(QByteArrayView bytes, game_kind kind, score_table &table)
 {
     image file{};
