@@ -4,6 +4,8 @@
 #include "score_layout.h"
 
 #include <QCoreApplication>
+#include <QtEndian>
+
 #include <algorithm>
 #include <set>
 
@@ -331,7 +333,9 @@ screen_model make_screen_model(QByteArrayView file, game_kind kind,
     QByteArray image(qsizetype(layout::file_length(kind)), '\0');
     std::copy_n(file.begin(), std::min(file.size(), image.size()), image.begin());
     const auto byte = [&image](std::size_t at) { return std::uint8_t(image[qsizetype(at)]); };
-    const auto word = [&](std::size_t at) { return std::uint16_t(byte(at) | byte(at + 1) << 8); };
+    const auto word = [&image](std::size_t at) {
+        return qFromLittleEndian<std::uint16_t>(image.constData() + at);
+    };
 
     screen_model model;
     model.kind = kind;
@@ -347,8 +351,7 @@ screen_model make_screen_model(QByteArrayView file, game_kind kind,
 
     for (int row = 0; row < row_count; ++row) {
         const std::size_t score_at = layout::score_offset(row);
-        model.scores[row] =
-            std::int32_t(std::uint32_t(word(score_at)) | std::uint32_t(word(score_at + 2)) << 16);
+        model.scores[row] = qFromLittleEndian<std::int32_t>(image.constData() + score_at);
         model.cities[row] = std::int16_t(word(layout::cities_offset(row)));
         for (int p = 0; p < part_count; ++p)
             model.part_slots[row][p] = word(layout::part_offset(part(p), row));
