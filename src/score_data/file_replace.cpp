@@ -604,10 +604,8 @@ replace_outcome write_in_place(int fd, bool readable, const QByteArray &bytes, c
         return replace_outcome::failed;
     }
     QByteArray kept(qsizetype(old.st_size) + 1, '\0');
-    qsizetype length = 0;
     int error = readable ? 0 : EACCES;
-    if (error == 0)
-        length = std::max<qsizetype>(read_fully(fd, kept, 0, error), 0);
+    const qsizetype length = readable ? read_fully(fd, kept, 0, error) : -1;
     if (error == 0 && length == kept.size())
         error = EBUSY; // it grows while it is read
     if (error != 0) {
