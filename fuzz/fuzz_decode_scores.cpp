@@ -3,12 +3,14 @@
 
 #include "code_page.h"
 #include "stuff_module.h"
+#include "table_parts.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 using namespace quillrank;
+using quillrank::testing::parts_from_flags;
 
 namespace {
 

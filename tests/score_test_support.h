@@ -4,6 +4,7 @@
 
 #include "notifier.h"
 #include "score_table.h"
+#include "table_parts.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -25,6 +25,16 @@ struct editor_cells {
     std::array<int, row_count> cities{};
 };
 
+// The cells read as a table: each name as typed, each score converted (0 where the
+// cell is no number, which score_missing marks), each row's cities clamped to 0 to
+// most_cities. A save keeps only what the editor shows (max_cities); a picture of
+// the cells shows what they hold, as far as the file's byte holds it.
+struct cells_table {
+    score_table table;
+    std::array<bool, row_count> score_missing{};
+};
+cells_table table_of_cells(const editor_cells &cells, int most_cities);
+
 // Copies the cells into the table row by row: the name, the score and, for
 // episode 2, the cities. The first score that does not convert stops it with a
 // warning, its row's name already stored; the later rows keep what they held,

@@ -1,7 +1,6 @@
 #include "game_screen.h"
 
 #include "file_replace.h"
-#include "score_text.h"
 #include "stuff_module.h"
 
 #include <QBuffer>
@@ -111,18 +110,13 @@ QImage draw_high_scores(const game_graphics &graphics, const screen_model &model
 
 screen_model screen_of_cells(const editor_cells &cells, const part_states &parts, game_kind kind)
 {
-    score_table table;
-    std::array<bool, row_count> missing{};
+    // The cities as the cells hold them, as far as the file's byte holds them.
+    const cells_table read = table_of_cells(cells, 255);
     std::array<bool, row_count> empty{};
-    for (int row = 0; row < row_count; ++row) {
-        table.names[row] = cells.names[row];
-        const std::optional<std::int32_t> score = score_from_text(cells.scores[row]);
-        missing[row] = !score;
+    for (int row = 0; row < row_count; ++row)
         empty[row] = cells.scores[row].trimmed().isEmpty();
-        table.scores[row] = score.value_or(0);
-        table.cities_saved[row] = std::uint8_t(std::clamp(cells.cities[row], 0, 255));
-    }
-    return make_screen_model(encode_scores(table, kind, parts), kind, missing, empty);
+    return make_screen_model(encode_scores(read.table, kind, parts), kind, read.score_missing,
+                             empty);
 }
 
 std::optional<QString> write_png(const QImage &picture, const QString &path)

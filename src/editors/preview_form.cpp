@@ -2,7 +2,7 @@
 
 #include "app_context.h"
 #include "controls.h"
-#include "detached_thread.h"
+#include "folder_read.h"
 #include "game_screen.h"
 #include "path_completion.h"
 #include "stuff_module.h"
@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <mutex>
 
 namespace quillrank {
 
@@ -44,17 +43,6 @@ int zoom_for(const QScreen *screen)
     const int fit =
         int(std::min(room.width() * 0.5 / screen_width, room.height() * 0.6 / screen_height));
     return std::max(2, fit);
-}
-
-// The same rule as the notes' "not in score order".
-bool rows_out_of_order(const screen_model &model)
-{
-    for (int row = 0; row + 1 < row_count; ++row) {
-        if (!model.score_missing[row] && !model.score_missing[row + 1] &&
-            model.scores[row] < model.scores[row + 1])
-            return true;
-    }
-    return false;
 }
 
 // Text as a screen reader can speak it: what the game draws for printable ASCII,
@@ -112,26 +100,6 @@ protected:
 private:
     static constexpr int focus_frame = 2;
     const QImage *picture_ = nullptr;
-};
-
-// What a read on its own thread shares with the preview that asked for it. The
-// thread may outlive the preview: it then finds no receiver.
-struct folder_load {
-    folder_load(QString folder_, game_kind kind_, preview_form *receiver_)
-        : folder(std::move(folder_)), kind(kind_), receiver(receiver_)
-    {
-    }
-
-    void abandon()
-    {
-        const std::lock_guard lock(mutex);
-        receiver = nullptr;
-    }
-
-    const QString folder;
-    const game_kind kind;
-    std::mutex mutex;
-    preview_form *receiver; // guarded by mutex; null once abandoned
 };
 
 QString describe_rows(const screen_model &model)
@@ -366,7 +334,7 @@ void preview_form::on_folder_box_return()
 
 void preview_form::on_save_button_click()
 {
-    const QString name = QStringLiteral("high-scores-ck%1.png").arg(int(kind_) + 1);
+    const QString name = QStringLiteral("high-scores-ck%1.png").arg(episode_number(kind_));
     const QString start =
         cells_.score_path.isEmpty() ? name : QFileInfo(cells_.score_path).dir().filePath(name);
     const QString path =
@@ -404,20 +372,13 @@ void preview_form::look_for_files(const QString &folder)
     // A thread of its own, as the completion lister's: a folder on a dead mount then
     // holds up neither the window nor the end of the program. A folder decoded before
     // comes from the run's cache, but even telling that asks the disk.
-    auto load = std::make_shared<folder_load>(folder, kind_, this);
-    const bool started = start_detached([load] {
-        auto result = cached_game_folder(load->folder, load->kind);
-        const std::lock_guard lock(load->mutex);
-        if (preview_form *receiver = load->receiver) {
-            QMetaObject::invokeMethod(
-                receiver,
-                [receiver, load, result = std::move(result)] {
-                    receiver->on_folder_loaded(load.get(), result);
-                },
-                Qt::QueuedConnection);
-        }
-    });
-    if (!started) {
+    auto load = folder_read::start(
+        folder, this,
+        [kind = kind_](const folder_read &read) { return cached_game_folder(read.folder, kind); },
+        [this](const folder_read *read, const std::variant<shared_graphics, QString> &result) {
+            on_folder_loaded(read, result);
+        });
+    if (!load) {
         show_reason(tr("The game's files could not be read: no thread could be "
                        "started for it."));
         return;
@@ -426,7 +387,7 @@ void preview_form::look_for_files(const QString &folder)
     show_reason(tr("Reading the game's files in %1…").arg(folder));
 }
 
-void preview_form::on_folder_loaded(const folder_load *load,
+void preview_form::on_folder_loaded(const folder_read *load,
                                     const std::variant<shared_graphics, QString> &result)
 {
     if (load != load_.get())

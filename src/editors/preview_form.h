@@ -26,13 +26,13 @@ class QTimer;
 namespace quillrank {
 
 struct app_context;
-struct folder_load;
+class folder_read;
 class screen_view;
 
 // The game folders the user chose in a run, one per episode. Their files are kept
 // decoded by cached_game_folder.
 struct game_folder_memory {
-    std::array<QString, 3> chosen;
+    std::array<QString, game_kind_count> chosen;
 };
 
 // What an editor's cells make of the score file now.
@@ -88,7 +88,7 @@ private:
     void on_save_button_click();
     void on_sort_button_click();
     void on_notes_pause_timeout();
-    void on_folder_loaded(const folder_load *load,
+    void on_folder_loaded(const folder_read *load,
                           const std::variant<shared_graphics, QString> &result);
 
     void look_for_files(const QString &folder);
@@ -102,7 +102,7 @@ private:
     QImage picture_;
     shared_graphics graphics_;
     QString folder_;
-    std::shared_ptr<folder_load> load_;
+    std::shared_ptr<folder_read> load_;
     int zoom_ = 2;
 
     QStackedWidget *picture_area_;

@@ -15,6 +15,8 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include "file_access_posix.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -602,18 +604,8 @@ replace_outcome write_in_place(int fd, bool readable, const QByteArray &bytes, c
         return replace_outcome::failed;
     }
     QByteArray kept(qsizetype(old.st_size) + 1, '\0');
-    qsizetype length = 0;
     int error = readable ? 0 : EACCES;
-    while (error == 0 && length < kept.size()) {
-        const ssize_t got = retry([&] {
-            return ::pread(fd, kept.data() + length, size_t(kept.size() - length), off_t(length));
-        });
-        if (got < 0)
-            error = errno;
-        if (got <= 0)
-            break;
-        length += got;
-    }
+    const qsizetype length = readable ? read_fully(fd, kept, 0, error) : -1;
     if (error == 0 && length == kept.size())
         error = EBUSY; // it grows while it is read
     if (error != 0) {

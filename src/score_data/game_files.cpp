@@ -1,5 +1,6 @@
 #include "game_files.h"
 
+#include "file_access.h"
 #include "system_calls.h"
 
 #include <QCoreApplication>
@@ -8,12 +9,14 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cerrno>
 #include <optional>
+#include <span>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -46,14 +49,15 @@ constexpr qsizetype map_header_words = 16;
 // Far more than the largest map of the games (about 8 KB).
 constexpr std::uint32_t max_level_size = 1 << 20;
 
+// The files' numbers are little-endian, 16 or 32 bits.
 std::uint16_t u16(QByteArrayView bytes, qsizetype at)
 {
-    return std::uint16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
+    return qFromLittleEndian<std::uint16_t>(bytes.data() + at);
 }
 
 std::uint32_t u32(QByteArrayView bytes, qsizetype at)
 {
-    return std::uint32_t(u16(bytes, at)) | std::uint32_t(u16(bytes, at + 2)) << 16;
+    return qFromLittleEndian<std::uint32_t>(bytes.data() + at);
 }
 
 QString ends_early(const QString &file)
@@ -119,59 +123,28 @@ std::variant<QByteArray, QString> read_game_file(const QString &path, const QStr
     };
     const QString too_large =
         QCoreApplication::translate("game_files", "%1 is too large to be the game's").arg(name);
-    QByteArray bytes;
-#ifdef Q_OS_UNIX
-    // O_NONBLOCK: a pipe put in the file's place must not hold the reader up.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd =
-        retry([&] { return ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
-    if (fd < 0)
-        return cannot_read(system_reason(errno));
-    struct stat opened {};
-    const int status = ::fstat(fd, &opened);
-    if (status != 0 || !S_ISREG(opened.st_mode)) {
-        const QString why = cannot_read(status != 0 ? system_reason(errno)
-                                                    : not_a_file_reason(S_ISDIR(opened.st_mode)));
-        ::close(fd);
-        return why;
-    }
-    if (opened.st_size > max_game_file_size) {
-        ::close(fd);
+    auto opened = readable_file::open(path);
+    if (const auto *why = std::get_if<QString>(&opened))
+        return cannot_read(*why);
+    readable_file &file = std::get<readable_file>(opened);
+    if (file.size() > max_game_file_size)
         return too_large;
-    }
     // Room for what it holds and one byte more, to tell a file that grew meanwhile:
     // then the room grows, up to one byte more than allowed.
-    bytes.resize(qsizetype(opened.st_size) + 1);
+    QByteArray bytes(qsizetype(file.size()) + 1, Qt::Uninitialized);
     qsizetype done = 0;
-    int error = 0;
     for (;;) {
-        if (done == bytes.size()) {
-            if (bytes.size() > max_game_file_size)
-                break;
-            bytes.resize(std::min(2 * bytes.size(), max_game_file_size + 1));
-        }
-        const ssize_t got = retry(
-            [&] { return ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done)); });
+        QString why;
+        const qsizetype got =
+            file.read(std::span<char>(bytes.data() + done, std::size_t(bytes.size() - done)), why);
         if (got < 0)
-            error = errno;
-        if (got <= 0)
-            break;
+            return cannot_read(why);
         done += got;
+        if (done < bytes.size() || bytes.size() > max_game_file_size)
+            break;
+        bytes.resize(std::min(2 * bytes.size(), max_game_file_size + 1));
     }
-    ::close(fd);
-    if (error != 0)
-        return cannot_read(system_reason(error));
     bytes.truncate(done);
-#else
-    QFile file(path.startsWith(u':') ? QStringLiteral("./") + path : path);
-    if (!file.open(QIODevice::ReadOnly))
-        return cannot_read(file.errorString());
-    if (file.isSequential())
-        return cannot_read(translated("system_calls", not_regular_text));
-    bytes = file.read(max_game_file_size + 1);
-    if (file.error() != QFileDevice::NoError)
-        return cannot_read(file.errorString());
-#endif
     if (bytes.size() > max_game_file_size)
         return too_large;
     return bytes;
@@ -233,12 +206,7 @@ constexpr int max_link_hops = 40;
 // .EXE: names the game's folder keeps for the game.
 bool is_a_game_file_name(const QString &name)
 {
-    const QString suffix = QFileInfo(name).suffix();
-    for (const char *own : {"CK1", "CK2", "CK3", "EXE"}) {
-        if (suffix.compare(QLatin1StringView(own), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return kind_of_file_name(name) || name.endsWith(u".EXE", Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -266,9 +234,8 @@ bool tile_is_animated(game_kind kind, int tile)
 QString game_file_name(game_file file, game_kind kind)
 {
     static const std::array<QString, 3> stems = {
-        QStringLiteral("EGAHEAD.CK"), QStringLiteral("EGALATCH.CK"), QStringLiteral("LEVEL90.CK")};
-    const int episode = kind == game_kind::k1 ? 1 : kind == game_kind::k2 ? 2 : 3;
-    return stems[std::size_t(file)] + QString::number(episode);
+        QStringLiteral("EGAHEAD"), QStringLiteral("EGALATCH"), QStringLiteral("LEVEL90")};
+    return stems[std::size_t(file)] + file_suffix(kind);
 }
 
 std::variant<game_file_paths, QString> find_game_files(const QString &folder, game_kind kind)
@@ -475,58 +442,67 @@ std::variant<QByteArray, QString> unpack_runs(QByteArrayView words, qsizetype si
     return out;
 }
 
-std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
-                                                       QByteArrayView egalatch,
-                                                       QByteArrayView level90, game_kind kind)
-{
-    const QString head_name = game_file_name(game_file::egahead, kind);
-    const QString latch_name = game_file_name(game_file::egalatch, kind);
-    const QString level_name = game_file_name(game_file::level90, kind);
+namespace {
 
-    // The header.
+// What EGAHEAD tells of the latch: where the font, the tiles and the screen's
+// pictures lie in each of its four planes, and whether it is compressed.
+struct graphics_header {
+    std::uint32_t plane_size = 0;
+    std::uint32_t font_at = 0;
+    std::uint16_t tile_count = 0;
+    std::uint32_t tiles_at = 0;
+    std::uint32_t pictures_at = 0;
+    bool compressed = false;
+    std::map<QString, picture_entry> pictures;
+};
+
+// The header, every place in it checked to lie inside the planes.
+std::variant<graphics_header, QString> decode_header(QByteArrayView egahead, game_kind kind,
+                                                     const QString &head_name)
+{
     if (egahead.size() < header_size)
         return ends_early(head_name);
-    const std::uint32_t plane_size = u32(egahead, 0);
+    graphics_header head;
+    head.plane_size = u32(egahead, 0);
     const std::uint32_t picture_table = u32(egahead, 8);
     const std::uint16_t font_count = u16(egahead, 16);
-    const std::uint32_t font_at = u32(egahead, 18);
-    const std::uint16_t tile_count = u16(egahead, 28);
-    const std::uint32_t tiles_at = u32(egahead, 30);
+    head.font_at = u32(egahead, 18);
+    head.tile_count = u16(egahead, 28);
+    head.tiles_at = u32(egahead, 30);
     const std::uint16_t picture_count = u16(egahead, 34);
-    const std::uint32_t pictures_at = u32(egahead, 36);
-    const std::uint16_t flags = u16(egahead, 46);
+    head.pictures_at = u32(egahead, 36);
+    head.compressed = (u16(egahead, 46) & compressed_flag) != 0;
     // Later releases have a longer header, so their picture table starts elsewhere.
     if (picture_table != header_size || font_count != font_characters)
         return unknown_release(head_name);
-    if (plane_size == 0 || plane_size > max_plane_size) {
+    if (head.plane_size == 0 || head.plane_size > max_plane_size) {
         return damaged(head_name,
                        QCoreApplication::translate("game_files",
                                                    "it gives latch planes of %1 bytes, not 1 to %2")
-                           .arg(plane_size)
+                           .arg(head.plane_size)
                            .arg(max_plane_size));
     }
     if (egahead.size() < header_size + qsizetype(picture_count) * picture_entry_size)
         return ends_early(head_name);
     const auto inside_planes = [&](std::uint64_t at, std::uint64_t bytes) {
-        return at <= plane_size && bytes <= plane_size - at;
+        return at <= head.plane_size && bytes <= head.plane_size - at;
     };
-    if (!inside_planes(font_at, font_characters * font_bytes))
+    if (!inside_planes(head.font_at, font_characters * font_bytes))
         return damaged(head_name, QCoreApplication::translate(
                                       "game_files", "the font lies outside the latch planes"));
-    if (!inside_planes(tiles_at, std::uint64_t(tile_count) * tile_bytes))
+    if (!inside_planes(head.tiles_at, std::uint64_t(head.tile_count) * tile_bytes))
         return damaged(head_name, QCoreApplication::translate(
                                       "game_files", "the tiles lie outside the latch planes"));
-    if (kind == game_kind::k1 && tile_count <= parts_tiles[everclear].first_tile + 3) {
+    if (kind == game_kind::k1 && head.tile_count <= parts_tiles[everclear].first_tile + 3) {
         return damaged(head_name, QCoreApplication::translate(
                                       "game_files", "it lists only %1 tiles, too few for the parts")
-                                      .arg(tile_count));
+                                      .arg(head.tile_count));
     }
     std::vector<QString> wanted = {highscores_picture, name_picture, score_picture};
     if (kind == game_kind::k1)
         wanted.push_back(parts_picture);
     if (kind == game_kind::k2)
         wanted.push_back(saved_picture);
-    std::map<QString, picture_entry> entries;
     for (const QString &name : wanted) {
         const std::optional<picture_entry> entry = find_picture(egahead, picture_count, name);
         if (!entry) {
@@ -536,47 +512,53 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
                 head_name,
                 QCoreApplication::translate("game_files", "it has no picture named %1").arg(name));
         }
-        if (!inside_planes(std::uint64_t(pictures_at) + entry->offset,
+        if (!inside_planes(std::uint64_t(head.pictures_at) + entry->offset,
                            std::uint64_t(entry->width_bytes) * std::uint64_t(entry->height))) {
             return damaged(head_name,
                            QCoreApplication::translate(
                                "game_files", "the picture %1 lies outside the latch planes")
                                .arg(name));
         }
-        entries[name] = *entry;
+        head.pictures[name] = *entry;
     }
+    return head;
+}
 
-    // The latch.
-    const qsizetype latch_size = 4 * qsizetype(plane_size);
-    QByteArray latch;
-    if (flags & compressed_flag) {
-        if (egalatch.size() < lzw_head_size)
-            return ends_early(latch_name);
-        const std::uint32_t unpacked = u32(egalatch, 0);
-        const int largest_width = u16(egalatch, 4);
-        if (largest_width < first_lzw_width || largest_width > max_lzw_width)
-            return unknown_release(latch_name);
-        if (unpacked != std::uint64_t(latch_size)) {
-            return damaged(latch_name,
-                           QCoreApplication::translate("game_files",
-                                                       "it unpacks to %1 bytes, not the %2 that %3 "
-                                                       "gives")
-                               .arg(unpacked)
-                               .arg(latch_size)
-                               .arg(head_name));
-        }
-        auto result =
-            unpack_lzw(egalatch.sliced(lzw_head_size), latch_size, largest_width, latch_name);
-        if (auto *reason = std::get_if<QString>(&result))
-            return *reason;
-        latch = std::get<QByteArray>(std::move(result));
-    } else {
+// The latch's four planes, one after another, unpacked where the header says so.
+std::variant<QByteArray, QString> decode_latch(QByteArrayView egalatch, const graphics_header &head,
+                                               const QString &latch_name, const QString &head_name)
+{
+    const qsizetype latch_size = 4 * qsizetype(head.plane_size);
+    if (!head.compressed) {
         if (egalatch.size() < latch_size)
             return ends_early(latch_name);
-        latch = egalatch.first(latch_size).toByteArray();
+        return egalatch.first(latch_size).toByteArray();
     }
+    if (egalatch.size() < lzw_head_size)
+        return ends_early(latch_name);
+    const std::uint32_t unpacked = u32(egalatch, 0);
+    const int largest_width = u16(egalatch, 4);
+    if (largest_width < first_lzw_width || largest_width > max_lzw_width)
+        return unknown_release(latch_name);
+    if (unpacked != std::uint64_t(latch_size)) {
+        return damaged(latch_name, QCoreApplication::translate(
+                                       "game_files", "it unpacks to %1 bytes, not the %2 that %3 "
+                                                     "gives")
+                                       .arg(unpacked)
+                                       .arg(latch_size)
+                                       .arg(head_name));
+    }
+    return unpack_lzw(egalatch.sliced(lzw_head_size), latch_size, largest_width, latch_name);
+}
 
-    // The background.
+using background_tiles = std::array<std::uint16_t, background_columns * background_rows>;
+
+// The tiles of the part of the map the screen shows, each one the header lists.
+std::variant<background_tiles, QString> decode_background(QByteArrayView level90,
+                                                          const graphics_header &head,
+                                                          const QString &level_name,
+                                                          const QString &head_name)
+{
     if (level90.size() < level_head_size)
         return ends_early(level_name);
     const std::uint32_t level_size = u32(level90, 0);
@@ -608,39 +590,67 @@ std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
                                        .arg(map_width)
                                        .arg(map_height));
     }
-
-    game_graphics graphics;
-    graphics.kind = kind;
+    background_tiles tiles{};
     for (int ty = 0; ty < background_rows; ++ty) {
         for (int tx = 0; tx < background_columns; ++tx) {
             const qsizetype word = map_header_words +
                                    qsizetype(background_first_row + ty) * map_width +
                                    background_first_column + tx;
             const std::uint16_t tile = u16(map, 2 * word);
-            if (tile >= tile_count) {
+            if (tile >= head.tile_count) {
                 return QCoreApplication::translate("game_files",
                                                    "%1 shows tile %2, but %3 lists only %4 tiles")
                     .arg(level_name)
                     .arg(tile)
                     .arg(head_name)
-                    .arg(tile_count);
+                    .arg(head.tile_count);
             }
-            graphics.background[std::size_t(ty * background_columns + tx)] = tile;
+            tiles[std::size_t(ty * background_columns + tx)] = tile;
         }
     }
+    return tiles;
+}
+
+} // namespace
+
+std::variant<game_graphics, QString> decode_game_files(QByteArrayView egahead,
+                                                       QByteArrayView egalatch,
+                                                       QByteArrayView level90, game_kind kind)
+{
+    const QString head_name = game_file_name(game_file::egahead, kind);
+    const QString latch_name = game_file_name(game_file::egalatch, kind);
+    const QString level_name = game_file_name(game_file::level90, kind);
+
+    auto header = decode_header(egahead, kind, head_name);
+    if (auto *reason = std::get_if<QString>(&header))
+        return *reason;
+    const graphics_header &head = std::get<graphics_header>(header);
+    auto unpacked = decode_latch(egalatch, head, latch_name, head_name);
+    if (auto *reason = std::get_if<QString>(&unpacked))
+        return *reason;
+    const QByteArray latch = std::get<QByteArray>(std::move(unpacked));
+    auto background = decode_background(level90, head, level_name, head_name);
+    if (auto *reason = std::get_if<QString>(&background))
+        return *reason;
+
+    game_graphics graphics;
+    graphics.kind = kind;
+    graphics.background = std::get<background_tiles>(background);
     // The font's characters and the tiles lie one after another in the planes, each
     // row by row, so each block is unpacked in one pass.
     graphics.font.resize(font_characters * 64);
-    latch_pixels(latch, plane_size, font_at, 1, font_characters * 8, graphics.font.data());
-    graphics.tile_count = tile_count;
-    graphics.tiles.resize(std::size_t(tile_count) * 256);
-    latch_pixels(latch, plane_size, tiles_at, 2, tile_count * 16, graphics.tiles.data());
-    for (const auto &[name, entry] : entries) {
+    latch_pixels(latch, head.plane_size, head.font_at, 1, font_characters * 8,
+                 graphics.font.data());
+    graphics.tile_count = head.tile_count;
+    graphics.tiles.resize(std::size_t(head.tile_count) * 256);
+    latch_pixels(latch, head.plane_size, head.tiles_at, 2, head.tile_count * 16,
+                 graphics.tiles.data());
+    for (const auto &[name, entry] : head.pictures) {
         ega_picture &picture = graphics.pictures[name];
         picture = {entry.width_bytes * 8, entry.height, {}};
         picture.pixels.resize(std::size_t(entry.width_bytes) * 8 * std::size_t(entry.height));
-        latch_pixels(latch, plane_size, qsizetype(pictures_at) + entry.offset, entry.width_bytes,
-                     entry.height, picture.pixels.data());
+        latch_pixels(latch, head.plane_size, qsizetype(head.pictures_at) + entry.offset,
+                     entry.width_bytes, entry.height, picture.pixels.data());
     }
     return graphics;
 }

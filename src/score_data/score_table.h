@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game_kind.h"
+
 #include <QString>
 
 #include <array>
@@ -9,9 +11,6 @@ namespace quillrank {
 
 // Every table has exactly seven rows, row 0 on top.
 inline constexpr int row_count = 7;
-
-// The three episodes this program edits; 3 to 6 of the episode choices have no kind.
-enum class game_kind { k1, k2, k3 };
 
 // The one high-score table of a run, held as parallel arrays indexed by row.
 // It is made once in main() and handed to every window; nothing replaces it whole.
@@ -34,8 +33,5 @@ enum part : int { joystick, car_battery, vacuum_cleaner, everclear, part_count }
 
 // The episode 1 editor's check boxes at the moment of saving: seven rows of four parts.
 using part_states = std::array<std::array<bool, part_count>, row_count>;
-
-// The parts a table's item flags hold, as the episode 1 editor would show them.
-part_states parts_from_flags(const score_table &table);
 
 } // namespace quillrank

@@ -4,6 +4,8 @@
 #include "score_layout.h"
 
 #include <QCoreApplication>
+#include <QtEndian>
+
 #include <algorithm>
 #include <set>
 
@@ -331,7 +333,9 @@ screen_model make_screen_model(QByteArrayView file, game_kind kind,
     QByteArray image(qsizetype(layout::file_length(kind)), '\0');
     std::copy_n(file.begin(), std::min(file.size(), image.size()), image.begin());
     const auto byte = [&image](std::size_t at) { return std::uint8_t(image[qsizetype(at)]); };
-    const auto word = [&](std::size_t at) { return std::uint16_t(byte(at) | byte(at + 1) << 8); };
+    const auto word = [&image](std::size_t at) {
+        return qFromLittleEndian<std::uint16_t>(image.constData() + at);
+    };
 
     screen_model model;
     model.kind = kind;
@@ -347,8 +351,7 @@ screen_model make_screen_model(QByteArrayView file, game_kind kind,
 
     for (int row = 0; row < row_count; ++row) {
         const std::size_t score_at = layout::score_offset(row);
-        model.scores[row] =
-            std::int32_t(std::uint32_t(word(score_at)) | std::uint32_t(word(score_at + 2)) << 16);
+        model.scores[row] = qFromLittleEndian<std::int32_t>(image.constData() + score_at);
         model.cities[row] = std::int16_t(word(layout::cities_offset(row)));
         for (int p = 0; p < part_count; ++p)
             model.part_slots[row][p] = word(layout::part_offset(part(p), row));
@@ -486,8 +489,7 @@ QStringList screen_notes(const screen_model &model)
                          .arg(label);
         }
         notes << hidden_letter_notes(model, row);
-        if (row + 1 < row_count && !model.score_missing[row] && !model.score_missing[row + 1] &&
-            model.scores[row] < model.scores[row + 1]) {
+        if (out_of_score_order(model, row)) {
             notes << QCoreApplication::translate(
                          "screen_model",
                          "Rows %1 and %2 are not in score order: the game shows them "
@@ -498,6 +500,21 @@ QStringList screen_notes(const screen_model &model)
         }
     }
     return notes;
+}
+
+bool out_of_score_order(const screen_model &model, int row)
+{
+    return row >= 0 && row + 1 < row_count && !model.score_missing[row] &&
+           !model.score_missing[row + 1] && model.scores[row] < model.scores[row + 1];
+}
+
+bool rows_out_of_order(const screen_model &model)
+{
+    for (int row = 0; row + 1 < row_count; ++row) {
+        if (out_of_score_order(model, row))
+            return true;
+    }
+    return false;
 }
 
 std::array<int, row_count>

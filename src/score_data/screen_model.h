@@ -119,6 +119,12 @@ int tile_shown(const screen_model &model, const game_graphics &graphics, int tx,
 // One line per finding, in the order of the rows, naming the row (1 to 7).
 QStringList screen_notes(const screen_model &model);
 
+// Whether a row and the one below it both have a score, the lower one's higher: the
+// game shows them as they are, but puts a new high score above the first lower one.
+bool out_of_score_order(const screen_model &model, int row);
+// Whether any two rows are.
+bool rows_out_of_order(const screen_model &model);
+
 // The order "Sort by score" puts the rows in: entry i is the row that goes to place
 // i. Highest score first (signed); equal scores keep their order; rows without a
 // score go last, in their order.

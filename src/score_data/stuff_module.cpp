@@ -1,6 +1,7 @@
 #include "stuff_module.h"
 
 #include "code_page.h"
+#include "file_access.h"
 #include "file_replace.h"
 #include "score_layout.h"
 #include "system_calls.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <array>
 #include <cerrno>
@@ -31,17 +33,12 @@ using image = std::array<unsigned char, layout::k12_length>;
 
 std::int32_t read_score(const image &bytes, std::size_t at)
 {
-    const std::uint32_t value = std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
-                                std::uint32_t(bytes[at + 2]) << 16 |
-                                std::uint32_t(bytes[at + 3]) << 24;
-    return static_cast<std::int32_t>(value);
+    return qFromLittleEndian<std::int32_t>(bytes.data() + at);
 }
 
 void write_score(QByteArray &bytes, std::size_t at, std::int32_t score)
 {
-    const auto value = static_cast<std::uint32_t>(score);
-    for (std::size_t i = 0; i < layout::score_size; ++i)
-        bytes[qsizetype(at + i)] = char((value >> (8 * i)) & 0xFF);
+    qToLittleEndian(score, bytes.data() + at);
 }
 
 // Made in one piece: a character at a time, the name would grow a dozen times.
@@ -73,76 +70,7 @@ QString literal_path(const QString &path)
     return path.startsWith(u':') ? QStringLiteral("./") + path : path;
 }
 
-// Reads the start of the file into buffer and gives the number of bytes read, or -1
-// with the system's reason.
-qsizetype read_start(const QString &path, std::span<char> buffer, QString &reason)
-{
-#ifdef Q_OS_UNIX
-    // Plain system calls: QFile adds two status look-ups that nearly double the time
-    // for a file this small. O_NONBLOCK keeps a pipe that took the file's place after
-    // file_exists from holding up the program.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd =
-        retry([&] { return ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
-    if (fd < 0) {
-        reason = system_reason(errno);
-        return -1;
-    }
-    // What was opened is what counts: a pipe or device can take the file's place
-    // after file_exists, and read as an empty file it would wipe the table.
-    struct stat opened {};
-    const int status = ::fstat(fd, &opened);
-    if (status != 0 || !S_ISREG(opened.st_mode)) {
-        reason = status != 0 ? system_reason(errno) : not_a_file_reason(S_ISDIR(opened.st_mode));
-        ::close(fd);
-        return -1;
-    }
-
-    std::size_t done = 0;
-    int error = 0;
-    while (done < buffer.size()) {
-        const ssize_t got =
-            retry([&] { return ::read(fd, buffer.data() + done, buffer.size() - done); });
-        if (got < 0)
-            error = errno;
-        if (got <= 0)
-            break;
-        done += std::size_t(got);
-    }
-    ::close(fd);
-    if (error != 0) {
-        reason = system_reason(error);
-        return -1;
-    }
-    return qsizetype(done);
-#else
-    QFile file(literal_path(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return -1;
-    }
-    if (file.isSequential()) {
-        reason = translated("system_calls", not_regular_text);
-        return -1;
-    }
-    const qint64 got = file.read(buffer.data(), qint64(buffer.size()));
-    if (got < 0)
-        reason = file.errorString();
-    return qsizetype(got);
-#endif
-}
-
 } // namespace
-
-part_states parts_from_flags(const score_table &table)
-{
-    part_states parts{};
-    for (int row = 0; row < row_count; ++row) {
-        parts[row] = {table.item1_flags[row], table.item2_flags[row], table.item3_flags[row],
-                      table.item4_flags[row]};
-    }
-    return parts;
-}
 
 void decode_scores(QByteArrayView bytes, game_kind kind, score_table &table)
 {

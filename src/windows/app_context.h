@@ -21,7 +21,8 @@ enum class window_id { main, load, keen1, keen2, keen3 };
 // The editor of a game kind.
 constexpr window_id editor_of(game_kind kind)
 {
-    constexpr window_id editors[] = {window_id::keen1, window_id::keen2, window_id::keen3};
+    constexpr window_id editors[game_kind_count] = {window_id::keen1, window_id::keen2,
+                                                    window_id::keen3};
     return editors[static_cast<int>(kind)];
 }
 

@@ -67,37 +67,6 @@ bool is_utf8(QByteArrayView bytes)
     return !utf8.hasError();
 }
 
-// A name as a message shows it on one line: each byte that is not part of a UTF-8
-// character, and each control character, written \xHH as a shell's $'...' writes it.
-QString shown_name(QByteArrayView bytes)
-{
-    QString shown;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        QString character;
-        qsizetype length = 1;
-        for (; length <= 4 && at + length <= bytes.size(); ++length) {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                          QStringDecoder::Flag::ConvertInitialBom);
-            character = utf8.decode(bytes.sliced(at, length));
-            if (!utf8.hasError())
-                break;
-            character.clear();
-        }
-        const bool control =
-            character.size() == 1 && (character[0].unicode() < 0x20 || character[0] == u'\x7f');
-        if (character.isEmpty() || control) {
-            shown += QStringLiteral("\\x") +
-                     QString::number(uchar(bytes[at]), 16).toUpper().rightJustified(2, u'0');
-            ++at;
-        } else {
-            shown += character;
-            at += length;
-        }
-    }
-    return shown;
-}
-
 QString usage_error(const QString &what)
 {
     return QCoreApplication::translate("command_line", "quillrank: %1 Try 'quillrank --help'.\n")
@@ -139,7 +108,7 @@ std::optional<QString> screen_png_refusal(const QCommandLineParser &parser,
     if (!file)
         return usage_error(
             QCoreApplication::translate("command_line", "'--screen-png' needs a score file."));
-    if (!choice_of_file_name(*file))
+    if (!kind_of_file_name(*file))
         return usage_error(
             QCoreApplication::translate("command_line",
                                         "The episode of %1 is not known: its name must end in "
@@ -319,6 +288,35 @@ command_line parse(const QStringList &arguments, const QList<QByteArray> &bytes)
 
 } // namespace
 
+QString shown_name(QByteArrayView bytes)
+{
+    QString shown;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        QString character;
+        qsizetype length = 1;
+        for (; length <= 4 && at + length <= bytes.size(); ++length) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                          QStringDecoder::Flag::ConvertInitialBom);
+            character = utf8.decode(bytes.sliced(at, length));
+            if (!utf8.hasError())
+                break;
+            character.clear();
+        }
+        const bool control =
+            character.size() == 1 && (character[0].unicode() < 0x20 || character[0] == u'\x7f');
+        if (character.isEmpty() || control) {
+            shown += QStringLiteral("\\x") +
+                     QString::number(uchar(bytes[at]), 16).toUpper().rightJustified(2, u'0');
+            ++at;
+        } else {
+            shown += character;
+            at += length;
+        }
+    }
+    return shown;
+}
+
 command_line parse_command_line(const QStringList &arguments)
 {
     return parse(arguments, {});
@@ -353,22 +351,6 @@ argument_vector::argument_vector(const QStringList &arguments)
         pointers_.push_back(argument.data());
     pointers_.push_back(nullptr);
     argc_ = int(bytes_.size());
-}
-
-QString shown_on_one_line(QByteArrayView bytes)
-{
-    return shown_name(bytes);
-}
-
-std::optional<int> choice_of_file_name(const QString &path)
-{
-    const QString extensions[] = {QStringLiteral(".ck1"), QStringLiteral(".ck2"),
-                                  QStringLiteral(".ck3")};
-    for (int choice = 0; choice < 3; ++choice) {
-        if (path.endsWith(extensions[choice], Qt::CaseInsensitive))
-            return choice;
-    }
-    return std::nullopt;
 }
 
 } // namespace quillrank

@@ -61,12 +61,8 @@ private:
     int argc_ = 0;
 };
 
-// The episode choice a file's name points to by its extension: 0, 1 or 2 for .CK1,
-// .CK2 and .CK3 in any letter case; none for any other name.
-std::optional<int> choice_of_file_name(const QString &path);
-
 // Text as a message shows it on one line: each byte that is not part of a UTF-8
 // character, and each control character, written \xHH as a shell's $'...' writes it.
-QString shown_on_one_line(QByteArrayView bytes);
+QString shown_name(QByteArrayView bytes);
 
 } // namespace quillrank

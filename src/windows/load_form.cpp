@@ -1,7 +1,6 @@
 #include "load_form.h"
 
 #include "app_context.h"
-#include "command_line.h"
 #include "controls.h"
 #include "episode_choices.h"
 #include "episode_options.h"
@@ -80,15 +79,15 @@ load_form::load_form(app_context &ctx) : ctx_(ctx)
 
 void load_form::take_file(const QString &path)
 {
-    const std::optional<int> choice = choice_of_file_name(path);
-    keen_option_->button(choice.value_or(0))->setChecked(true);
+    const std::optional<game_kind> kind = kind_of_file_name(path);
+    keen_option_->button(kind ? choice_of_kind(*kind) : 0)->setChecked(true);
     file_path_->setText(path);
     load_button_->setFocus();
     // A file of an episode's name is loaded at once, as by Load, queued so that "Data
     // loaded!" stands over the load window once it is up. Load itself looks whether
     // the file is there, in the event loop, where a folder that does not answer
     // leaves the window drawing and its close box working.
-    if (choice)
+    if (kind)
         QTimer::singleShot(0, this, &load_form::on_load_button_click);
 }
 
@@ -101,8 +100,8 @@ void load_form::on_file_drop(const QString &path)
 {
     // As when the file is opened from the file manager: an episode's file name chooses
     // the episode; any other name leaves the choice as it was.
-    if (const std::optional<int> choice = choice_of_file_name(path))
-        keen_option_->button(*choice)->setChecked(true);
+    if (const std::optional<game_kind> kind = kind_of_file_name(path))
+        keen_option_->button(choice_of_kind(*kind))->setChecked(true);
 }
 
 void load_form::on_load_button_click()

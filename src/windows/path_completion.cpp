@@ -2,6 +2,8 @@
 
 #include "controls.h"
 #include "detached_thread.h"
+#include "folder_read.h"
+#include "session_display.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,15 +16,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-
-#ifdef QUILLRANK_SESSION_CHECKS
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#endif
 
 namespace quillrank {
 
@@ -31,36 +24,11 @@ namespace {
 // How many entries the popup shows at once; more scroll.
 constexpr int visible_rows = 8;
 
-// Where a widget's top left corner stands on the screen. A reparenting X window
-// manager may keep the client area elsewhere than the last place Qt heard of (weston's
-// X window manager: lower by its title bar), so on X11 the server is asked where the
-// window is; its controls stand where Qt placed them inside it.
+// Where a widget's top left corner stands on the screen. On X11 the server is asked
+// where the window is; its controls stand where Qt placed them inside it.
 QPoint on_screen(const QWidget *widget, QPoint point)
 {
-    const QPoint global = widget->mapToGlobal(point);
-#ifdef QUILLRANK_SESSION_CHECKS
-    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    const QWidget *window = widget->window();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !window->windowHandle())
-        return global;
-    xcb_connection_t *connection = x11->connection();
-    if (!connection)
-        return global;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!screen)
-        return global;
-    const xcb_translate_coordinates_cookie_t asked = xcb_translate_coordinates(
-        connection, static_cast<xcb_window_t>(window->winId()), screen->root, 0, 0);
-    xcb_translate_coordinates_reply_t *reply =
-        xcb_translate_coordinates_reply(connection, asked, nullptr);
-    if (!reply)
-        return global;
-    const QPointF client = QPointF(reply->dst_x, reply->dst_y) / window->devicePixelRatioF();
-    std::free(reply);
-    return global + client.toPoint() - window->mapToGlobal(QPoint());
-#else
-    return global;
-#endif
+    return widget->mapToGlobal(point) + x11_window_offset(widget->window());
 }
 
 bool is_separator(QChar c)
@@ -101,28 +69,6 @@ void free_listing(folder_listing *listing)
 }
 
 } // namespace
-
-// What a read on its own thread shares with the completer that asked for it. The
-// thread may outlive the completer and even the application: it then finds no receiver.
-struct folder_read {
-    folder_read(QString folder_, path_completer *receiver_)
-        : folder(std::move(folder_)), receiver(receiver_)
-    {
-    }
-
-    // Tells the thread that nobody wants its result any more.
-    void abandon()
-    {
-        cancelled = true;
-        const std::lock_guard lock(mutex);
-        receiver = nullptr;
-    }
-
-    const QString folder;
-    std::atomic<bool> cancelled = false;
-    std::mutex mutex;
-    path_completer *receiver; // guarded by mutex; null once abandoned
-};
 
 shared_listing list_folder(const QString &folder, const std::function<bool()> &cancelled)
 {
@@ -506,24 +452,16 @@ void path_completer::read_folder(const QString &folder)
     if (read_)
         read_->abandon();
     read_.reset();
-    // A thread of its own: a read stuck in a dead mount then holds up no other
-    // folder's, nor the end of the program.
-    auto read = std::make_shared<folder_read>(folder, this);
-    const bool started = start_detached([read] {
-        shared_listing listing =
-            list_folder(read->folder, [&read] { return read->cancelled.load(); });
-        const std::lock_guard lock(read->mutex);
-        if (path_completer *receiver = read->receiver) {
-            QMetaObject::invokeMethod(
-                receiver,
-                [receiver, read, listing = std::move(listing)]() mutable {
-                    receiver->on_folder_read(read.get(), std::move(listing));
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    auto read = folder_read::start(
+        folder, this,
+        [](const folder_read &read) {
+            return list_folder(read.folder, [&read] { return read.cancelled(); });
+        },
+        [this](const folder_read *read, shared_listing listing) {
+            on_folder_read(read, std::move(listing));
+        });
     // No thread to be had: no completion now; the next key asks again.
-    if (!started)
+    if (!read)
         return;
     read_ = std::move(read);
 }

@@ -19,7 +19,7 @@ class QListView;
 
 namespace quillrank {
 
-struct folder_read;
+class folder_read;
 
 // One entry of a folder as completion offers it.
 struct folder_entry {

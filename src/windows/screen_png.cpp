@@ -23,7 +23,7 @@ QString literal_path(const QString &path)
 
 screen_png_run failed(const QString &what)
 {
-    return {1, {}, QStringLiteral("quillrank: ") + shown_on_one_line(what.toUtf8()) + u'\n'};
+    return {1, {}, QStringLiteral("quillrank: ") + shown_name(what.toUtf8()) + u'\n'};
 }
 
 // Why the picture cannot go to `out`, if it cannot: a folder, pipe or device there
@@ -43,7 +43,7 @@ std::optional<QString> refused_out(const QString &out, const QString &file,
 screen_png_run write_screen_png(const QString &file, const QString &out,
                                 const std::optional<QString> &game_folder)
 {
-    const game_kind kind = game_kind(*choice_of_file_name(file));
+    const game_kind kind = *kind_of_file_name(file);
     const QString score_path = literal_path(file);
     auto bytes = read_score_bytes(score_path, kind);
     if (const auto *reason = std::get_if<QString>(&bytes))

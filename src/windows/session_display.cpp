@@ -10,6 +10,12 @@
 #include <vector>
 
 #ifdef QUILLRANK_SESSION_CHECKS
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -248,6 +254,28 @@ session_probe system_session_probe()
     return {x_display_answers, wayland_socket_answers, platform_plugin_installed};
 }
 
+QPoint x11_window_offset(const QWidget *window)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !window->windowHandle())
+        return {};
+    xcb_connection_t *connection = x11->connection();
+    if (!connection)
+        return {};
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return {};
+    const xcb_translate_coordinates_cookie_t asked = xcb_translate_coordinates(
+        connection, static_cast<xcb_window_t>(window->winId()), screen->root, 0, 0);
+    xcb_translate_coordinates_reply_t *reply =
+        xcb_translate_coordinates_reply(connection, asked, nullptr);
+    if (!reply)
+        return {};
+    const QPointF client = QPointF(reply->dst_x, reply->dst_y) / window->devicePixelRatioF();
+    std::free(reply);
+    return client.toPoint() - window->mapToGlobal(QPoint());
+}
+
 int prepare_display(int argc, char *argv[])
 {
     const display_choice choice =
@@ -268,6 +296,11 @@ session_probe system_session_probe()
 {
     const auto yes = [](const QString &) { return true; };
     return {yes, yes, yes};
+}
+
+QPoint x11_window_offset(const QWidget *)
+{
+    return {};
 }
 
 int prepare_display(int, char *[])

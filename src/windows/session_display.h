@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
+
+class QWidget;
 
 namespace quillrank {
 
@@ -46,6 +49,11 @@ session_probe system_session_probe();
 
 // The status the program ends with when it cannot open a window.
 constexpr int no_display_status = 1;
+
+// How far the X server has a top-level window's client area from where Qt last heard
+// it was: a reparenting window manager may keep it elsewhere (weston's X window
+// manager: lower by its title bar). Nothing off X11, or when the server does not say.
+QPoint x11_window_offset(const QWidget *window);
 
 // Run by main before the application is made, since Qt ends the program when it
 // finds no display. Returns 0 with the platform chosen, or prints why no window

@@ -636,7 +636,7 @@ void test_editor_form::save_asks_before_replacing_a_changed_file()
     QVERIFY(write_file(path, encode_scores(loaded_table(), kind, {})));
 
     gui_fixture f;
-    QPointer<QWidget> editor = load_into_editor(f, int(kind), path);
+    QPointer<QWidget> editor = load_into_editor(f, choice_of_kind(kind), path);
     QVERIFY(editor);
     QCOMPARE(f.messages.texts(), QStringList{data_loaded_text});
     QTest::keyClicks(control<QLineEdit>(editor, "file_path"), path);
@@ -675,7 +675,7 @@ void test_editor_form::save_asks_before_replacing_a_changed_file()
     QVERIFY(!editor);
     QWidget *main = only_open_window();
     QVERIFY(main);
-    control<QAbstractButton>(main, "keen_option", int(kind))->click();
+    control<QAbstractButton>(main, "keen_option", choice_of_kind(kind))->click();
     QTest::mouseClick(control<QPushButton>(main, "new_button"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     editor = only_open_window();
@@ -734,7 +734,7 @@ void test_editor_form::a_path_holding_a_zero_is_refused_on_save_and_load()
     const score_table before = f.table;
     QWidget *load = build_window(f.ctx, window_id::load);
     QVERIFY(show_active(load));
-    control<QAbstractButton>(load, "keen_option", int(kind))->click();
+    control<QAbstractButton>(load, "keen_option", choice_of_kind(kind))->click();
     QLineEdit *load_path = control<QLineEdit>(load, "file_path");
     load_path->setFocus();
     QTest::keyClick(load_path, Qt::Key_V, Qt::ControlModifier);

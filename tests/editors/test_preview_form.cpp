@@ -225,7 +225,7 @@ void test_preview_form::every_edit_redraws_at_once_from_the_cells()
     gui_fixture f;
     f.table = zero_table();
     editor_driver editor(f, kind);
-    editor.file_path()->setText(games.path() + u"/SCORES.CK"_s + QString::number(int(kind) + 1));
+    editor.file_path()->setText(games.path() + u"/SCORES"_s + file_suffix(kind));
     preview_form *preview = editor.preview();
     QVERIFY(read_done(preview));
     const game_graphics graphics = decoded(games.game);

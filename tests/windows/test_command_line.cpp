@@ -1,5 +1,5 @@
 // The command line: the options, what goes on to Qt, file names that are no UTF-8,
-// the episode a file's name chooses, and the load of a file named there.
+// and the load of a file named there.
 
 #include "gui_test_support.h"
 
@@ -29,8 +29,6 @@ private slots:
     void qt_is_handed_only_its_own_options();
     void file_names_not_utf8_are_refused_data();
     void file_names_not_utf8_are_refused();
-    void choice_of_file_name_data();
-    void choice_of_file_name();
     void given_score_file_is_loaded_data();
     void given_score_file_is_loaded();
     void given_other_path_waits_in_load_window_data();
@@ -409,27 +407,6 @@ void test_command_line::file_names_not_utf8_are_refused()
     QCOMPARE(command.exit_status.value_or(-1), err.isEmpty() ? -1 : 2);
     QCOMPARE(command.file.value_or(QString()), file);
     QCOMPARE(command.out, QString());
-}
-
-void test_command_line::choice_of_file_name_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("choice");
-    QTest::newRow("SCORES.CK1") << "SCORES.CK1" << 0;
-    QTest::newRow("lower case") << "/x/scores.ck2" << 1;
-    QTest::newRow("mixed case") << "a/Scores.Ck3" << 2;
-    QTest::newRow("other data file") << "LEVEL01.CK1" << 0;
-    QTest::newRow("episode 4") << "SCORES.CK4" << -1;
-    QTest::newRow("no extension") << "SCORES" << -1;
-    QTest::newRow("extension not at the end") << "SCORES.CK1.BAK" << -1;
-    QTest::newRow("empty") << "" << -1;
-}
-
-void test_command_line::choice_of_file_name()
-{
-    QFETCH(QString, path);
-    QFETCH(int, choice);
-    QCOMPARE(quillrank::choice_of_file_name(path).value_or(-1), choice);
 }
 
 void test_command_line::given_score_file_is_loaded_data()

@@ -220,7 +220,7 @@ std::map<QString, QString> preview_texts()
             preview->show_cells({models[i], dir.filePath(u"SCORES.CK1"_s), dir.path()});
             if (!QTest::qWaitFor([preview] { return !preview->reading(); }, 10000))
                 qWarning("the preview's folder was not read");
-            const QString sample = u"episode %1 sample %2: "_s.arg(int(kind) + 1).arg(i);
+            const QString sample = u"episode %1 sample %2: "_s.arg(episode_number(kind)).arg(i);
             for (const auto &[key, text] : texts_of(preview))
                 texts[sample + key] = text;
             const QStringList notes = screen_notes(models[i]);
