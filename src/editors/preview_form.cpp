@@ -240,12 +240,12 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     sort_button_->hide();
 
     auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(picture_area_);
     layout->addWidget(save_button_, 0, Qt::AlignLeft);
     layout->addWidget(saved_label_);
     layout->addWidget(notes_label_);
     layout->addWidget(sort_button_, 0, Qt::AlignLeft);
+    set_layout_size(this);
 
     set_tab_order(
         std::array<QWidget *, 5>{view_, folder_box_, choose_button_, save_button_, sort_button_});
