@@ -20,26 +20,39 @@
 //   message            "Data saved!" over the main window: prints the message box's
 //                      frame width and the width its title bar needs, then maximises
 //                      the box.
+//   every-kind FOLDER  rows typed into an episode 1 editor, then every other kind of
+//                      window the program shows, each maximised and restored: the
+//                      warning, the question and the notice of a Save (into FOLDER),
+//                      the preview with the game's files there (its notes changed
+//                      while it is maximised; at its own size it must follow them),
+//                      Save picture's file dialog and its question before replacing
+//                      the picture. Prints what each box says; the rows must be kept.
 //   grab [PNG]         run on the X server itself (and saves the screen in PNG): prints where the
 //   cyan and the
 //                      magenta stand on the screen ("cyan X Y W H", "magenta X Y W H")
 //                      or "missing".
 
+#include "game_files_support.h"
 #include "gui_test_support.h"
 #include "message_box.h"
 #include "start_up.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -81,22 +94,36 @@ QWidget *wait_for_only_window()
     return window;
 }
 
-void ask_to_maximise(QWidget *window)
+// As the maximise box of Qt's own title bar does, and again to restore: the window's
+// state toggled, nothing else. QWindow::showMaximized() would also show the window
+// again, and a window's show handling run anew can hide a size it fixed since.
+void toggle_maximised(QWidget *window)
 {
-    window->windowHandle()->showMaximized();
+    QWindow *handle = window->windowHandle();
+    handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
 }
 
-// Maximises a window through its QWindow (by default as the maximise box of Qt's own
-// title bar does), checks the controls, waits long enough for the compositor to
-// object, then restores it.
+// How a window's controls stand in a larger client area: as one block of their
+// places, centred (the windows of a design and the preview), or spread by the
+// window's layout (message boxes and file dialogs).
+enum class controls { centred, laid_out };
+
+// Maximises a window (by default as the maximise box of Qt's own title bar does),
+// checks the controls, waits long enough for the compositor to object, then restores
+// it. The line it reports names the window by its object name, or by the given name.
 void maximise_and_restore(QWidget *window,
-                          const std::function<void(QWidget *)> &maximise = ask_to_maximise)
+                          const std::function<void(QWidget *)> &maximise = toggle_maximised,
+                          controls placed = controls::centred, QString name = {})
 {
-    const QString name = window->objectName();
+    if (name.isEmpty())
+        name = window->objectName();
     const QSize design = window->size();
+    // Where the controls a user sees stand; a hidden one stays where it was.
     std::map<QWidget *, QRect> places;
-    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        places[child] = child->geometry();
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(window))
+            places[child] = child->geometry();
+    }
 
     maximise(window);
     if (!QTest::qWaitFor([&] { return window->size() != design; }, patience_ms))
@@ -109,21 +136,23 @@ void maximise_and_restore(QWidget *window,
     const QPoint offset((grown.width() - design.width()) / 2,
                         (grown.height() - design.height()) / 2);
     for (const auto &[child, place] : places) {
-        if (child->geometry() != place.translated(offset))
+        if (placed == controls::centred && child->geometry() != place.translated(offset))
             give_up(QStringLiteral("%1 of %2 stands at %3, not %4")
                         .arg(child->objectName(), name, text_of(child->geometry()),
                              text_of(place.translated(offset))));
     }
-    report(QStringLiteral("maximised %1 from %2x%3 to %4x%5, its controls centred")
+    report(QStringLiteral("maximised %1 from %2x%3 to %4x%5%6")
                .arg(name)
                .arg(design.width())
                .arg(design.height())
                .arg(grown.width())
-               .arg(grown.height()));
+               .arg(grown.height())
+               .arg(placed == controls::centred ? QStringLiteral(", its controls centred")
+                                                : QString()));
 
-    window->windowHandle()->showNormal();
+    toggle_maximised(window);
     if (!QTest::qWaitFor([&] { return window->size() == design; }, patience_ms))
-        give_up(name + QStringLiteral(" did not return to its design size"));
+        give_up(name + QStringLiteral(" did not return to its size"));
     for (const auto &[child, place] : places) {
         if (child->geometry() != place)
             give_up(child->objectName() + QStringLiteral(" left its place after the restore"));
@@ -161,7 +190,7 @@ void maximise(pid_t compositor)
         if (::kill(compositor, SIGSTOP) != 0)
             give_up(QStringLiteral("could not stop the compositor"));
         QTest::keyClicks(name, QStringLiteral("en"));
-        window->windowHandle()->showMaximized();
+        toggle_maximised(window);
         QTest::qWait(1000);
         ::kill(compositor, SIGCONT);
         report(QStringLiteral("the compositor was stopped for a second"));
@@ -169,6 +198,185 @@ void maximise(pid_t compositor)
     if (name->text() != QStringLiteral("Keen"))
         give_up(QStringLiteral("the typed name is gone: ") + name->text());
     report(QStringLiteral("the typed name is kept"));
+    editor->close();
+}
+
+// Hands the first visible modal window that `is_it` accepts to `act`, once it is up;
+// polled, so that it can be armed before the step that opens the window.
+void when_open(const QString &what, const std::function<bool(QWidget *)> &is_it,
+               const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer(qApp);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && is_it(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            if (!QTest::qWaitForWindowExposed(modal, patience_ms))
+                give_up(what + QStringLiteral(" was never shown"));
+            act(modal);
+        } else if (clock.elapsed() > patience_ms) {
+            give_up(what + QStringLiteral(" never opened"));
+        }
+    });
+    timer->start(10);
+}
+
+bool is_named(QWidget *window, const char *name)
+{
+    return window->objectName() == QLatin1String(name);
+}
+
+// Arms for the program's next message box of that object name (message_box or
+// question_box): once up, it is maximised and restored, then answered with the button.
+void maximise_box_then_press(const char *object_name, const QString &what,
+                             QMessageBox::StandardButton answer)
+{
+    when_open(
+        what, [object_name](QWidget *w) { return is_named(w, object_name); },
+        [what, answer](QWidget *box) {
+            report(QStringLiteral("%1 says \"%2\"")
+                       .arg(what, static_cast<QMessageBox *>(box)->text()));
+            maximise_and_restore(box, toggle_maximised, controls::laid_out, what);
+            auto *button = static_cast<QMessageBox *>(box)->button(answer);
+            if (!button)
+                give_up(what + QStringLiteral(" has not the button to answer it"));
+            button->click();
+        });
+}
+
+// The rows a user types into the episode 1 editor, one a row.
+constexpr std::array<const char *, row_count> typed_names{"Keen",   "Yorp", "Garg", "Vorticon",
+                                                          "Butler", "Tank", "Meep"};
+constexpr std::array<const char *, row_count> typed_scores{"7000", "6000", "5000", "4000",
+                                                           "3000", "2000", "1000"};
+
+bool rows_kept(QWidget *editor)
+{
+    for (int row = 0; row < row_count; ++row) {
+        if (control<QLineEdit>(editor, "name_box", row)->text() !=
+                QLatin1String(typed_names[row]) ||
+            control<QLineEdit>(editor, "score_box", row)->text() !=
+                QLatin1String(typed_scores[row]))
+            return false;
+    }
+    return true;
+}
+
+void every_kind(const QString &folder)
+{
+    const QDir dir(folder);
+    // The game's files beside the score file, where the preview looks for them; a
+    // file of another length where Save then asks before replacing it; and a
+    // picture where Save picture then asks.
+    if (!write_game_files(folder, game_of(game_kind::k1)) ||
+        !make_file(dir.filePath(QStringLiteral("OTHER.CK1")), "not a score file") ||
+        !make_file(dir.filePath(QStringLiteral("high-scores-ck1.png")), "an older picture"))
+        give_up(QStringLiteral("the files could not be made in ") + folder);
+
+    QWidget *main_window = wait_for_only_window();
+    QTest::mouseClick(control<QAbstractButton>(main_window, "new_button"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget *editor = wait_for_only_window();
+    auto *last_score = control<QLineEdit>(editor, "score_box", row_count - 1);
+    for (int row = 0; row < row_count; ++row) {
+        QTest::keyClicks(control<QLineEdit>(editor, "name_box", row),
+                         QLatin1String(typed_names[row]));
+        if (row < row_count - 1)
+            QTest::keyClicks(control<QLineEdit>(editor, "score_box", row),
+                             QLatin1String(typed_scores[row]));
+    }
+    auto *path = control<QLineEdit>(editor, "file_path");
+    auto *save = control<QAbstractButton>(editor, "save_button");
+
+    // The last score still empty: the warning.
+    path->setText(dir.filePath(QStringLiteral("OTHER.CK1")));
+    maximise_box_then_press("message_box", QStringLiteral("the warning box"), QMessageBox::Ok);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::keyClicks(last_score, QLatin1String(typed_scores[row_count - 1]));
+    // A file that is no score file there: the question, answered Cancel.
+    maximise_box_then_press("question_box", QStringLiteral("the question box"),
+                            QMessageBox::Cancel);
+    QTest::mouseClick(save, Qt::LeftButton);
+    // Saved as a new file: the notice.
+    const QString scores = dir.filePath(QStringLiteral("SCORES.CK1"));
+    path->setText(scores);
+    maximise_box_then_press("message_box", QStringLiteral("the notice box"), QMessageBox::Ok);
+    QTest::mouseClick(save, Qt::LeftButton);
+    if (QFileInfo(scores).size() != 204)
+        give_up(QStringLiteral("the scores were not saved"));
+    report(QStringLiteral("saved the typed rows"));
+
+    // The preview, once it shows the game's screen.
+    QTest::mouseClick(control<QAbstractButton>(editor, "preview_button"), Qt::LeftButton);
+    auto *preview = editor->findChild<QWidget *>(QStringLiteral("preview_form"));
+    if (!preview || !QTest::qWaitForWindowExposed(preview, patience_ms))
+        give_up(QStringLiteral("the preview was never shown"));
+    auto *save_picture = control<QAbstractButton>(preview, "save_picture_button");
+    if (!QTest::qWaitFor([&] { return save_picture->isEnabled(); }, patience_ms))
+        give_up(QStringLiteral("the preview never showed the game's screen"));
+    // The window manager's first placing may still be going on.
+    QTest::qWait(500);
+    // A score out of order shows Sort by score under the notes, and one in order
+    // again hides it: the preview's layout asks for more room, then for less.
+    const auto sort_shown = [&](bool shown) {
+        retype(last_score, QLatin1String(shown ? "9000" : typed_scores[row_count - 1]));
+        auto *sort = control<QWidget>(preview, "sort_button");
+        if (!QTest::qWaitFor([&] { return sort->isVisible() == shown; }, patience_ms))
+            give_up(QStringLiteral("Sort by score did not come and go with the order"));
+    };
+    // Maximised, the preview keeps the compositor's size as its notes change.
+    maximise_and_restore(preview, [&](QWidget *window) {
+        const QSize before = window->size();
+        toggle_maximised(window);
+        if (!QTest::qWaitFor([&] { return window->size() != before; }, patience_ms))
+            give_up(QStringLiteral("the preview kept its size when maximised"));
+        sort_shown(true);
+        QTest::qWait(300);
+        sort_shown(false);
+        report(QStringLiteral("the notes changed while the preview was maximised"));
+    });
+    // At its own size, the preview grows and shrinks with them.
+    const QSize own = preview->size();
+    sort_shown(true);
+    if (!QTest::qWaitFor([&] { return preview->height() > own.height(); }, patience_ms))
+        give_up(QStringLiteral("the preview did not grow for Sort by score"));
+    sort_shown(false);
+    if (!QTest::qWaitFor([&] { return preview->size() == own; }, patience_ms))
+        give_up(QStringLiteral("the preview did not shrink back without Sort by score"));
+    report(QStringLiteral("the preview followed its notes"));
+
+    // Save picture's file dialog, then the question it asks before replacing the
+    // picture there, answered Yes.
+    when_open(
+        QStringLiteral("the file dialog"),
+        [](QWidget *w) { return qobject_cast<QFileDialog *>(w) != nullptr; },
+        [](QWidget *dialog) {
+            maximise_and_restore(dialog, toggle_maximised, controls::laid_out,
+                                 QStringLiteral("the file dialog"));
+            when_open(
+                QStringLiteral("the file dialog's question"),
+                [dialog](QWidget *w) {
+                    return w != dialog && qobject_cast<QMessageBox *>(w) != nullptr;
+                },
+                [](QWidget *box) {
+                    maximise_and_restore(box, toggle_maximised, controls::laid_out,
+                                         QStringLiteral("the file dialog's question"));
+                    static_cast<QMessageBox *>(box)->button(QMessageBox::Yes)->click();
+                });
+            // As the dialog's Save button does.
+            static_cast<QDialog *>(dialog)->accept();
+        });
+    QTest::mouseClick(save_picture, Qt::LeftButton);
+    if (QImage(dir.filePath(QStringLiteral("high-scores-ck1.png"))).size() != QSize(320, 200))
+        give_up(QStringLiteral("the picture was not replaced"));
+    report(QStringLiteral("replaced the picture"));
+
+    if (!rows_kept(editor))
+        give_up(QStringLiteral("the typed rows are not all in the editor any more"));
+    report(QStringLiteral("the typed rows are kept"));
     editor->close();
 }
 
@@ -251,7 +459,7 @@ void message()
                        .arg(box->width())
                        .arg(decorated));
             const QSize shown = box->size();
-            box->windowHandle()->showMaximized();
+            toggle_maximised(box);
             if (!QTest::qWaitFor([&] { return box->size() != shown; }, patience_ms))
                 give_up(QStringLiteral("the message box kept its size when maximised"));
             // Long enough for the compositor to end a client that kept the wrong size.
@@ -307,9 +515,13 @@ int main(int argc, char *argv[])
         return grab(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     // The compositor's process, stopped for a while: never 0, which would stop ours.
     const pid_t compositor = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
+    const bool with_folder =
+        mode == QStringLiteral("completion") || mode == QStringLiteral("every-kind");
     if (!(mode == QStringLiteral("maximise") && argc == 3 && compositor > 0) &&
-        mode != QStringLiteral("message") && !(mode == QStringLiteral("completion") && argc == 3)) {
-        std::fprintf(stderr, "usage: %s maximise PID | completion FOLDER | message | grab\n",
+        mode != QStringLiteral("message") && !(with_folder && argc == 3)) {
+        std::fprintf(stderr,
+                     "usage: %s maximise PID | completion FOLDER | message | every-kind FOLDER "
+                     "| grab\n",
                      argv[0]);
         return 2;
     }
@@ -320,6 +532,8 @@ int main(int argc, char *argv[])
             maximise(compositor);
         else if (mode == QStringLiteral("message"))
             message();
+        else if (mode == QStringLiteral("every-kind"))
+            every_kind(QString::fromLocal8Bit(argv[2]));
         else
             complete_in(QString::fromLocal8Bit(argv[2]));
     });

@@ -14,6 +14,12 @@
 #   the box and the list are drawn in two pure colours and found on the screen.
 # - A message box on native Wayland is wide enough for the whole title in the
 #   title bar Qt draws there, and maximised, it leaves the program running.
+# - Every other kind of window the program shows, maximised and restored natively,
+#   in German, with rows typed into an episode 1 editor: the warning, the question
+#   and the notice a Save shows, the preview (its controls centred, its notes
+#   changed while maximised; at its own size it follows them), Save picture's file
+#   dialog and the question that dialog asks before replacing the picture. The
+#   program lives on, ends with status 0 and keeps the typed rows.
 #
 # Usage: wayland_display_test.sh DESKTOP_DRIVER
 #   DESKTOP_DRIVER  the program driven as a user would (tests/desktop_driver.cpp)
@@ -246,5 +252,26 @@ read -r frame needs < <(sed -n 's/^message box frame \([0-9]*\), client [0-9]*, 
 echo "the message box is $frame px wide with its frame; its title bar needs $needs"
 driver_said message "maximised the message box to .*" || fail "the message box was not maximised"
 echo "maximised on weston, the message box left the program running"
+
+# German, as the longer texts make other sizes; the locale names only German.
+mkdir "$work/rows"
+start_driver every_kind "${native[@]}" LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 -- \
+    every-kind "$work/rows"
+expect_driver_exit "every kind of window on weston"
+for line in "the warning box says \"Etwas stimmt nicht, wahrscheinlich mit den Punktzahlen.\"" \
+    "maximised the warning box from .*" "restored the warning box to .*" \
+    "maximised the question box from .*" "restored the question box to .*" \
+    "the notice box says \"Daten gespeichert!\"" \
+    "maximised the notice box from .*" "restored the notice box to .*" \
+    "saved the typed rows" "the notes changed while the preview was maximised" \
+    "maximised preview_form from .* its controls centred" "restored preview_form to .*" \
+    "the preview followed its notes" \
+    "maximised the file dialog from .*" "restored the file dialog to .*" \
+    "maximised the file dialog's question from .*" "restored the file dialog's question to .*" \
+    "replaced the picture" "the typed rows are kept"; do
+    driver_said every_kind "$line" || fail "the run of every kind of window did not say \"$line\""
+done
+grep -i 'maximised\|restored' "$work/every_kind.log"
+echo "every kind of window maximised and restored on weston: the program lived on, the rows kept"
 
 echo "PASS: wayland display"

@@ -5,6 +5,7 @@
 #include "folder_read.h"
 #include "game_screen.h"
 #include "path_completion.h"
+#include "preview_placement.h"
 #include "stuff_module.h"
 #include "translated.h"
 
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace quillrank {
 
@@ -32,17 +34,18 @@ namespace {
 const char *const nothing_to_note_text =
     QT_TRANSLATE_NOOP("preview_form", "Nothing to note: the game shows every row as it is typed.");
 
-// Whole device pixels per game pixel, so that every game pixel is a square of like
-// pixels: at least 2, more where half the screen's width and 60 % of its height
-// have room for it.
+// The largest zoom the screen allows, in whole device pixels per game pixel, so that
+// every game pixel is a square of like pixels: at least 2, more where half the
+// screen's width and 60 % of its height have room for it. Beside the editor the
+// preview may take less (place_beside).
 int zoom_for(const QScreen *screen)
 {
     if (!screen)
-        return 2;
+        return least_zoom;
     const QSizeF room = QSizeF(screen->availableGeometry().size()) * screen->devicePixelRatio();
     const int fit =
         int(std::min(room.width() * 0.5 / screen_width, room.height() * 0.6 / screen_height));
-    return std::max(2, fit);
+    return std::max(least_zoom, fit);
 }
 
 // Text as a screen reader can speak it: what the game draws for printable ASCII,
@@ -70,12 +73,17 @@ class screen_view final : public QWidget {
 public:
     screen_view(QWidget *parent, int zoom) : QWidget(parent)
     {
-        const qreal ratio = devicePixelRatioF();
         // Room around the picture for the focus frame, which then covers none of it.
         setContentsMargins(focus_frame, focus_frame, focus_frame, focus_frame);
+        set_zoom(zoom);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    void set_zoom(int zoom)
+    {
+        const qreal ratio = devicePixelRatioF();
         setFixedSize(qRound(screen_width * zoom / ratio) + 2 * focus_frame,
                      qRound(screen_height * zoom / ratio) + 2 * focus_frame);
-        setFocusPolicy(Qt::StrongFocus);
     }
 
     void show_picture(const QImage *picture)
@@ -148,7 +156,6 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
 
     auto *panel = new QWidget(picture_area_);
     panel->setObjectName(QStringLiteral("folder_panel"));
-    panel->setFixedSize(view_->size());
     reason_label_ = new QLabel(panel);
     reason_label_->setObjectName(QStringLiteral("reason_label"));
     reason_label_->setTextFormat(Qt::PlainText);
@@ -189,12 +196,10 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     notes_label_->setAccessibleName(tr("Notes"));
     notes_label_->setTextFormat(Qt::PlainText);
     notes_label_->setWordWrap(true);
-    notes_label_->setFixedWidth(view_->width());
     saved_label_ = new QLabel(this);
     saved_label_->setObjectName(QStringLiteral("picture_saved_label"));
     saved_label_->setTextFormat(Qt::PlainText);
     saved_label_->setWordWrap(true);
-    saved_label_->setFixedWidth(view_->width());
     saved_label_->hide();
     // A reader is told of new notes once typing pauses: it then says neither the
     // notes of every keystroke nor anything over the echo of the typed letters.
@@ -208,13 +213,14 @@ preview_form::preview_form(app_context &ctx, game_kind kind, QWidget *editor)
     sort_button_->hide();
 
     auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(picture_area_);
     layout->addWidget(save_button_, 0, Qt::AlignLeft);
     layout->addWidget(saved_label_);
     layout->addWidget(notes_label_);
     layout->addWidget(sort_button_, 0, Qt::AlignLeft);
+    set_layout_size(this);
 
+    set_zoom(zoom_);
     set_tab_order(
         std::array<QWidget *, 5>{view_, folder_box_, choose_button_, save_button_, sort_button_});
 
@@ -287,24 +293,35 @@ bool preview_form::save_picture_to(const QString &path)
 
 void preview_form::place_beside(const QWidget *editor)
 {
+    // A Wayland client cannot place its windows: Qt sees every window at 0,0 there, and
+    // the compositor puts the preview where it likes (beside the editor, over it, or in
+    // the middle of the screen). The preview then keeps the zoom the screen allows.
     const QScreen *screen = editor->screen();
-    if (!screen)
+    if (!screen || on_wayland())
         return;
-    const QRect room = screen->availableGeometry();
-    const QRect beside = editor->frameGeometry();
     // The frame the window manager adds is about the editor's.
-    const QSize frame = beside.size() - editor->size();
-    const QSize size = sizeHint() + frame;
-    const int gap = 8;
-    int left = beside.right() + 1 + gap;
-    if (left + size.width() > room.right() + 1) {
-        left = beside.left() - gap - size.width();
-        if (left < room.left())
-            left = std::max(room.left(), room.right() + 1 - size.width());
+    const QSize frame = editor->frameGeometry().size() - editor->size();
+    std::vector<QSize> frames;
+    for (int zoom = least_zoom; zoom <= zoom_for(screen); ++zoom) {
+        set_zoom(zoom);
+        frames.push_back(sizeHint() + frame);
     }
-    const int top = std::clamp(beside.top(), room.top(),
-                               std::max(room.top(), room.bottom() + 1 - size.height()));
-    move(left, top);
+    const QRect controls = editor->childrenRect();
+    const preview_place place =
+        place_preview(screen->availableGeometry(), editor->frameGeometry(),
+                      QRect(editor->mapToGlobal(controls.topLeft()), controls.size()), frames);
+    set_zoom(place.zoom);
+    adjustSize();
+    move(place.frame_top_left);
+}
+
+void preview_form::set_zoom(int zoom)
+{
+    zoom_ = zoom;
+    view_->set_zoom(zoom);
+    picture_area_->widget(1)->setFixedSize(view_->size());
+    notes_label_->setFixedWidth(view_->width());
+    saved_label_->setFixedWidth(view_->width());
 }
 
 void preview_form::keyPressEvent(QKeyEvent *event)

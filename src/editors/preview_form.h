@@ -73,7 +73,8 @@ public:
     // How long typing pauses before a reader is told of new notes.
     static constexpr int notes_pause = 600; // ms
 
-    // Puts the window beside the editor where the screen has room for it.
+    // Puts the window beside the editor where the screen has room for it, at the
+    // largest zoom that fits there (place_preview).
     void place_beside(const QWidget *editor);
 
 signals:
@@ -91,6 +92,7 @@ private:
     void on_folder_loaded(const folder_read *load,
                           const std::variant<shared_graphics, QString> &result);
 
+    void set_zoom(int zoom);
     void look_for_files(const QString &folder);
     void redraw();
     void show_reason(const QString &reason);

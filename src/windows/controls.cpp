@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -78,6 +79,81 @@ private:
     QPoint offset_;
 };
 
+// Keeps a window at the size its layout asks for, as the layout's SetFixedSize would,
+// but with no greatest size: a window at that size follows its layout as the contents
+// change; a larger one (maximised, or made larger by the user) keeps its size, and the
+// layout takes its own size in the middle of it, the rest kept as margins round it.
+// Maximised or full screen, the size is the compositor's: the least may not pass it.
+class fitted_to_layout final : public QObject {
+public:
+    explicit fitted_to_layout(QWidget *window)
+        : QObject(window), own_margins_(window->contentsMargins())
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    // Called after the window's layout has seen the event.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
+            fit(window, true);
+            break;
+        case QEvent::LayoutRequest:
+            fit(window, false);
+            break;
+        case QEvent::Resize:
+            centre(window);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // What the layout asks for, whatever margins centre it now.
+    QSize wanted(const QWidget *window) const
+    {
+        const QLayout *layout = window->layout();
+        QSize size = layout->sizeHint();
+        if (layout->hasHeightForWidth())
+            size.setHeight(layout->heightForWidth(size.width()));
+        return size + QSize(own_margins_.left() + own_margins_.right(),
+                            own_margins_.top() + own_margins_.bottom());
+    }
+
+    void fit(QWidget *window, bool showing)
+    {
+        if (!window->layout())
+            return;
+        const QSize size = wanted(window);
+        const bool given = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        window->setMinimumSize(given ? size.boundedTo(window->size()) : size);
+        if (!given && (showing || window->size() == fitted_))
+            window->resize(size);
+        fitted_ = size;
+        centre(window);
+    }
+
+    void centre(QWidget *window)
+    {
+        if (!fitted_.isValid())
+            return;
+        const QSize spare = (window->size() - fitted_).expandedTo(QSize(0, 0));
+        window->setContentsMargins(own_margins_ + QMargins(spare.width() / 2, spare.height() / 2,
+                                                           spare.width() - spare.width() / 2,
+                                                           spare.height() - spare.height() / 2));
+    }
+
+    QMargins own_margins_;
+    QSize fitted_;
+};
+
 } // namespace
 
 bool on_wayland()
@@ -95,6 +171,18 @@ void set_design_size(QWidget *window, QSize size)
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window->resize(size);
     new centred_design(window, size);
+}
+
+void set_layout_size(QWidget *window)
+{
+    QLayout *layout = window->layout();
+    if (!on_wayland()) {
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        return;
+    }
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    new fitted_to_layout(window);
 }
 
 void area_option_button::keyPressEvent(QKeyEvent *event)

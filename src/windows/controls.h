@@ -88,6 +88,12 @@ bool on_wayland();
 // block centred in whatever size the window is given.
 void set_design_size(QWidget *window, QSize size);
 
+// Gives a window that its layout sizes (which it must have) the size that layout asks
+// for, as set_design_size gives a design's: fixed on X11, following the layout as the
+// contents change; on Wayland that size is only the least, and the laid-out controls
+// stand as one block centred in whatever larger size the window is given.
+void set_layout_size(QWidget *window);
+
 // Puts a window's client area in the middle of the primary screen.
 void centre_on_screen(QWidget *window);
 

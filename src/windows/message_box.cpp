@@ -3,8 +3,10 @@
 #include "controls.h"
 #include "disk_wait.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMessageBox>
@@ -39,22 +41,45 @@ int title_bar_width(const QFont &font)
 
 namespace {
 
-// Qt fixes a message box's size as it shows it. A Wayland compositor may maximise it
-// all the same (Qt's own title bar offers that), and ends a program whose window then
-// keeps a smaller size: there the size it shows with is only its least.
-class program_message_box final : public QMessageBox {
+// QMessageBox fixes its size as it shows and again at every layout request once it is
+// up. A Wayland compositor may maximise any window all the same (Qt's own title bar
+// offers that), and ends a program whose window then keeps a smaller size: there each
+// box, the program's and those Qt's dialogs ask (a file dialog's before replacing a
+// file), keeps the size it is given only as its least. Maximised or full screen, a
+// box's layout request only lays it out anew: its fixed size would shrink it.
+class growing_message_boxes final : public QObject {
 public:
-    using QMessageBox::QMessageBox;
+    using QObject::QObject;
 
 protected:
-    void showEvent(QShowEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QMessageBox::showEvent(event);
-        if (on_wayland()) {
-            setMinimumSize(size());
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::LayoutRequest)
+            return false;
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (!box || box == delivering_)
+            return false;
+        if (type == QEvent::LayoutRequest &&
+            box->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            if (QLayout *layout = box->layout())
+                layout->activate();
+            return true;
         }
+        // The filter sees the event before the box: the box has it first, here, and
+        // then its size is loosened again.
+        delivering_ = box;
+        QCoreApplication::sendEvent(box, event);
+        delivering_ = nullptr;
+        if (box->isVisible()) {
+            box->setMinimumSize(box->size());
+            box->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        return true;
     }
+
+private:
+    const QMessageBox *delivering_ = nullptr;
 };
 
 // Qt sizes a message box to its contents and allows a little for the title, too
@@ -77,7 +102,7 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
 {
     const auto icon =
         kind == message_kind::notice ? QMessageBox::Information : QMessageBox::Warning;
-    program_message_box box(icon, QStringLiteral("Quillrank"), text, QMessageBox::Ok, over);
+    QMessageBox box(icon, QStringLiteral("Quillrank"), text, QMessageBox::Ok, over);
     box.setObjectName(QStringLiteral("message_box"));
     make_room_for_title(box);
     // OK, Return, Space or the close box dismiss it; Esc, as everywhere, does nothing.
@@ -87,8 +112,8 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text)
 
 QWidget *show_passing_notice(QWidget *over, const QString &text)
 {
-    auto *box = new program_message_box(QMessageBox::Warning, QStringLiteral("Quillrank"), text,
-                                        QMessageBox::Ok, over);
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillrank"), text,
+                                QMessageBox::Ok, over);
     box->setObjectName(QStringLiteral("passing_notice"));
     box->setWindowModality(Qt::NonModal);
     make_room_for_title(*box);
@@ -99,8 +124,8 @@ QWidget *show_passing_notice(QWidget *over, const QString &text)
 
 bool ask_replace_box(QWidget *over, const QString &text)
 {
-    program_message_box box(QMessageBox::Warning, QStringLiteral("Quillrank"), text,
-                            QMessageBox::NoButton, over);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillrank"), text, QMessageBox::NoButton,
+                    over);
     box.setObjectName(QStringLiteral("question_box"));
     QPushButton *replace = box.addButton(QCoreApplication::translate("message_box", "Replace"),
                                          QMessageBox::AcceptRole);
@@ -111,6 +136,12 @@ bool ask_replace_box(QWidget *over, const QString &text)
     make_room_for_title(box);
     box.exec();
     return box.clickedButton() == replace;
+}
+
+void let_message_boxes_grow(QApplication &app)
+{
+    if (on_wayland())
+        app.installEventFilter(new growing_message_boxes(&app));
 }
 
 void message_box_presenter::present(QWidget *over, message_kind kind, const QString &text)

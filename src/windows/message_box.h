@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QApplication;
 class QFont;
 class QWidget;
 
@@ -28,6 +29,11 @@ void show_message_box(QWidget *over, message_kind kind, const QString &text);
 // windows go on taking their close boxes while it stands. The box is a child of
 // `over` and goes with it; the caller deletes it when it no longer holds.
 QWidget *show_passing_notice(QWidget *over, const QString &text);
+
+// On Wayland, lets every message box the program shows, its own and those of Qt's
+// dialogs, take any larger size the compositor gives it, a maximised one too; Qt
+// fixes their size. Nothing changes elsewhere. Made once, for the application.
+void let_message_boxes_grow(QApplication &app);
 
 // Asks before a file is replaced: title "Quillrank", the warning icon, the buttons
 // Replace and Cancel, Cancel the default and the answer of Esc and the close box,

@@ -78,6 +78,7 @@ void set_up_application(QApplication &app)
     // Read as each window is made; a value the user set is kept.
     if (on_wayland() && !qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"))
         qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
+    let_message_boxes_grow(app);
 }
 
 namespace {

@@ -23,8 +23,9 @@ namespace quillrank {
 std::optional<int> before_the_windows(int argc, char *argv[], command_line &command);
 
 // Gives the application its name and its icon, which every window shows, and keeps
-// a file-size limit from ending the run in the middle of a save, and a busy Wayland
-// compositor from ending it when a window is maximised.
+// a file-size limit from ending the run in the middle of a save, and a Wayland
+// compositor from ending it when a window is maximised: a busy compositor, or a
+// message box of a size Qt fixed.
 void set_up_application(QApplication &app);
 
 // What main holds for the whole run: the translations of the system's language, the
