@@ -25,6 +25,7 @@
 #include "score_table.h"
 #include "start_up.h"
 #include "window_design.h"
+#include "window_designs.h"
 #include "window_flow.h"
 
 #include <QApplication>
@@ -201,7 +202,8 @@ int main(int argc, char **argv)
 
     score_table table;
     silent_messages messages;
-    app_context ctx{table, messages, choose_twips_scale(QApplication::font())};
+    app_context ctx{table, messages, choose_twips_scale(QApplication::font()),
+                    program_window_flow()};
     QWidget *load = build_window(ctx, window_id::load);
     bench_state run;
     run.box = load->findChild<QLineEdit *>(QStringLiteral("file_path"));

@@ -22,6 +22,7 @@
 #include "score_table.h"
 #include "start_up.h"
 #include "window_design.h"
+#include "window_designs.h"
 #include "window_flow.h"
 
 #include <QAbstractButton>
@@ -191,7 +192,8 @@ struct window_kind {
 struct bench_state {
     score_table table;
     silent_messages messages;
-    app_context ctx{table, messages, choose_twips_scale(QApplication::font())};
+    app_context ctx{table, messages, choose_twips_scale(QApplication::font()),
+                    program_window_flow()};
     // The about box's owner, shown while the about box and its copy are measured.
     QWidget *main_window = nullptr;
     std::vector<window_kind> kinds;

@@ -3,6 +3,7 @@
 
 #include "start_up.h"
 #include "window_design.h"
+#include "window_designs.h"
 
 #include <QApplication>
 #include <QFont>

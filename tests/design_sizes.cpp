@@ -7,6 +7,8 @@
 #include "score_table.h"
 #include "start_up.h"
 #include "window_design.h"
+#include "window_designs.h"
+#include "window_flow.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,7 +22,8 @@ int main(int argc, char *argv[])
     quillrank::score_table table;
     quillrank::message_box_presenter messages;
     const quillrank::app_context ctx{table, messages,
-                                     quillrank::choose_twips_scale(QApplication::font())};
+                                     quillrank::choose_twips_scale(QApplication::font()),
+                                     quillrank::program_window_flow()};
     for (const quillrank::window_design *window : quillrank::all_window_designs())
         std::printf("%s %d %d\n", window->name, ctx.px(window->width), ctx.px(window->height));
     return 0;

@@ -11,6 +11,7 @@
 #include "score_table.h"
 #include "stuff_module.h"
 #include "window_design.h"
+#include "window_designs.h"
 #include "window_flow.h"
 
 #include <QAbstractButton>
@@ -94,7 +95,8 @@ public:
 struct gui_fixture {
     score_table table;
     message_recorder messages;
-    app_context ctx{table, messages, choose_twips_scale(QApplication::font())};
+    app_context ctx{table, messages, choose_twips_scale(QApplication::font()),
+                    program_window_flow()};
 };
 
 // The control of the given design name, and index for arrays.

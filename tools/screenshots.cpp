@@ -12,6 +12,7 @@
 #include "start_up.h"
 #include "translations.h"
 #include "window_design.h"
+#include "window_designs.h"
 #include "window_flow.h"
 
 #include <QApplication>
@@ -224,8 +225,8 @@ bool save_adwaita_dark(quillrank::score_table &table, quillrank::message_present
     const QString before = QApplication::style()->name();
     const QPalette palette = QApplication::palette();
     QApplication::setStyle(style);
-    quillrank::app_context ctx{table, messages,
-                               quillrank::choose_twips_scale(QApplication::font())};
+    quillrank::app_context ctx{table, messages, quillrank::choose_twips_scale(QApplication::font()),
+                               quillrank::program_window_flow()};
     QWidget *window = quillrank::build_window(ctx, quillrank::window_id::keen2);
     window->show();
     const bool ok = save(window, dir, "keen2_form_adwaita_dark");
@@ -247,7 +248,8 @@ int main(int argc, char *argv[])
     quillrank::score_table table;
     fill_sample(table);
     no_messages messages;
-    quillrank::app_context ctx{table, messages, quillrank::choose_twips_scale(app.font())};
+    quillrank::app_context ctx{table, messages, quillrank::choose_twips_scale(app.font()),
+                               quillrank::program_window_flow()};
 
     bool ok = true;
     const std::pair<quillrank::window_id, const char *> windows[] = {

@@ -36,19 +36,17 @@ public:
     virtual void move_to(QWidget *current, app_context &ctx, window_id target) = 0;
 };
 
-// The program's window flow: move_to of window_flow.h.
-window_flow &program_window_flow();
-
 // What every window is handed when it is built: the one score table of the run,
-// where messages go, the size of a twip on this screen and font, the window flow,
+// where messages go, the size of a twip on this screen and font, the window flow
+// (whoever builds the context gives it: the program's is in its assembly),
 // and the file the table was last loaded from or saved to (none for a new table),
 // which the load window hands on to the editor it opens, and the game folders of
 // the previews.
 struct app_context {
     score_table &table;
     message_presenter &messages;
-    double px_per_twip = design_px_per_twip;
-    window_flow &flow = program_window_flow();
+    double px_per_twip;
+    window_flow &flow;
     known_file table_file{};
     // The game folders the previews chose and read, kept for the run; made by the
     // first preview.

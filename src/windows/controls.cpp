@@ -21,6 +21,13 @@
 
 namespace quillrank {
 
+QString translated_caption(const char *caption)
+{
+    if (!caption)
+        return {};
+    return QCoreApplication::translate("window_design", caption);
+}
+
 namespace {
 
 QString caption_of(const control_design &design)

@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-class QFont;
 class QLabel;
 class QWidget;
 
@@ -64,14 +63,6 @@ struct window_design {
 // A design caption in the language of the run. The tables hold the English texts,
 // marked for translation in the context "window_design"; nullptr gives no text.
 QString translated_caption(const char *caption);
-
-// Every window's design, for the one scale factor of the program.
-std::span<const window_design *const> all_window_designs();
-
-// The pixels per twip for this font: at least the design's 1/15, and large enough
-// that every caption, in the language of the run, fits its control and every text
-// box its text.
-double choose_twips_scale(const QFont &font);
 
 // Places a control from its design, scaled.
 void place(QWidget *control, const app_context &ctx, const control_design &design, int index = 0);

@@ -5,6 +5,7 @@
 #include "screen_png.h"
 #include "session_display.h"
 #include "window_design.h"
+#include "window_designs.h"
 #include "window_flow.h"
 
 #include <QApplication>
@@ -94,7 +95,8 @@ double set_up_and_scale(QApplication &app)
 
 // The translations come first: the scale measures the captions in their language.
 program::program(QApplication &app)
-    : translations_(install_translations()), ctx_{table_, messages_, set_up_and_scale(app)}
+    : translations_(install_translations()), ctx_{table_, messages_, set_up_and_scale(app),
+                                                  program_window_flow()}
 {
 }
 

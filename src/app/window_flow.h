@@ -14,4 +14,7 @@ QWidget *build_window(app_context &ctx, window_id id);
 // call it through app_context's flow, not directly.
 void move_to(QWidget *current, app_context &ctx, window_id target);
 
+// That flow, for the contexts the windows are built with.
+window_flow &program_window_flow();
+
 } // namespace quillrank

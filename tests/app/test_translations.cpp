@@ -609,3 +609,4 @@ void test_translations::german_help_names_its_values_as_its_usage_does()
 
 QTEST_MAIN(test_translations)
 #include "test_translations.moc"
+#include "window_designs.h"

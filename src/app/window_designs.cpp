@@ -1,4 +1,4 @@
-#include "window_design.h"
+#include "window_designs.h"
 
 #include "about_form.h"
 #include "episode_choices.h"
@@ -79,13 +79,6 @@ private:
 };
 
 } // namespace
-
-QString translated_caption(const char *caption)
-{
-    if (!caption)
-        return {};
-    return QCoreApplication::translate("window_design", caption);
-}
 
 std::span<const window_design *const> all_window_designs()
 {

@@ -571,3 +571,4 @@ void test_window_design::twips_scale_is_worked_out_from_the_captions()
 
 QTEST_MAIN(test_window_design)
 #include "test_window_design.moc"
+#include "window_designs.h"
