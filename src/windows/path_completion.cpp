@@ -379,10 +379,11 @@ void path_completer::offer_for(const QString &text)
         read_folder(typed.folder);
     // A stale listing of the same folder serves until the new one comes.
     if (!listed) {
-        // The icons are fetched while the folder is read rather than after: the first
-        // fetch looks the icon theme up, which can take longer than reading the folder.
+        // The icons are fetched while the folder is read rather than after, the first
+        // fetch looking the icon theme up, which can take longer than the read; once the
+        // key has shown in the box.
         if (read_)
-            model_->fetch_icons();
+            QTimer::singleShot(0, model_, &completion_model::fetch_icons);
         hide_popup();
         return;
     }
