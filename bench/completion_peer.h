@@ -36,7 +36,7 @@ public:
 
     // The time spent fetching the style's icons: the first fetch of each in a process
     // looks the icon theme up.
-    qint64 icon_fetch_ns = 0;
+    mutable qint64 icon_fetch_ns = 0;
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -50,7 +50,7 @@ public:
             fetch.start();
             icon = QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon
                                                               : QStyle::SP_FileIcon);
-            const_cast<peer_model *>(this)->icon_fetch_ns += fetch.nsecsElapsed();
+            icon_fetch_ns += fetch.nsecsElapsed();
         }
         return icon;
     }
