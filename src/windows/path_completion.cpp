@@ -150,7 +150,14 @@ void completion_model::offer(shared_listing listing, const offered_entries &offe
     endResetModel();
 }
 
-// The style's icons are fetched when the list first paints, not for every path box.
+// The style's icons are fetched when a folder is first read for a list, not for every
+// path box.
+void completion_model::fetch_icons() const
+{
+    folder_icon();
+    file_icon();
+}
+
 const QIcon &completion_model::folder_icon() const
 {
     if (folder_icon_.isNull())
@@ -372,6 +379,11 @@ void path_completer::offer_for(const QString &text)
         read_folder(typed.folder);
     // A stale listing of the same folder serves until the new one comes.
     if (!listed) {
+        // The icons are fetched while the folder is read rather than after, the first
+        // fetch looking the icon theme up, which can take longer than the read; once the
+        // key has shown in the box.
+        if (read_)
+            QTimer::singleShot(0, model_, &completion_model::fetch_icons);
         hide_popup();
         return;
     }

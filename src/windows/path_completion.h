@@ -83,6 +83,8 @@ public:
     // The text of a pickable row as it goes into the box after the folder.
     QString completion_at(int row) const;
     bool is_folder_at(int row) const;
+    // Fetches the style's folder and file icons, if not yet fetched.
+    void fetch_icons() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -11,11 +11,14 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -55,6 +58,7 @@ private slots:
     void click_on_load_with_the_popup_open_loads();
     void click_on_another_box_with_the_popup_open_focuses_it();
     void popup_speaks_to_screen_readers();
+    void rows_show_the_style_icons();
     void model_offers_at_most_the_first_rows_data();
     void model_offers_at_most_the_first_rows();
     void popup_says_how_many_more_there_are();
@@ -564,6 +568,33 @@ void test_path_completion::popup_speaks_to_screen_readers()
     // The list counts as focused with the box, as Qt's own completer does, so that
     // the highlighted entry is announced.
     QVERIFY(popup->hasFocus());
+    w->close();
+}
+
+void test_path_completion::rows_show_the_style_icons()
+{
+    sample_folder sample;
+    gui_fixture f;
+    QWidget *w = build_shown(f, window_id::load);
+    QLineEdit *box = path_box(w);
+    type_into(box, sample.root);
+    QVERIFY(popup_shows(box));
+    // The icons are fetched while the folder is read: each row must still show its
+    // kind's, the style's own.
+    const auto picture = [](const QIcon &icon) { return icon.pixmap(16).toImage(); };
+    const QImage folder_icon = picture(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+    const QImage file_icon = picture(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    QVERIFY(folder_icon != file_icon);
+    const QAbstractItemModel *model = popup_of(box)->model();
+    int folders = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const bool folder = index.data().toString().endsWith(u'/');
+        folders += folder ? 1 : 0;
+        QCOMPARE(picture(index.data(Qt::DecorationRole).value<QIcon>()),
+                 folder ? folder_icon : file_icon);
+    }
+    QVERIFY(folders > 0 && folders < model->rowCount());
     w->close();
 }
 
