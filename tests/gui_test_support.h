@@ -139,6 +139,13 @@ inline void when_modal_opens(std::function<void(QWidget *)> act, int deadline_ms
         if (modal && modal->isVisible()) {
             timer->deleteLater();
             act(modal);
+            // A box the act left open would hold the test for ever: it fails instead.
+            QTimer::singleShot(deadline_ms, modal, [modal] {
+                if (modal->isVisible() && QApplication::activeModalWidget() == modal) {
+                    QTest::qFail("a box stayed open past its deadline", __FILE__, __LINE__);
+                    modal->close();
+                }
+            });
         } else if (clock->elapsed() > deadline_ms) {
             timer->deleteLater();
             if (modal)
@@ -146,6 +153,20 @@ inline void when_modal_opens(std::function<void(QWidget *)> act, int deadline_ms
         }
     });
     timer->start(10);
+}
+
+// Where a key pressed in a box that just opened goes: the box's control with the
+// focus, once the focus has moved into it (on a busy machine that comes a little after
+// the box shows), else the box itself, so that the key never reaches the window
+// under it and leaves the box open.
+inline QWidget *focus_in(QWidget *box)
+{
+    const auto inside = [box] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == box || box->isAncestorOf(focus));
+    };
+    QTest::qWaitFor(inside, 2000);
+    return inside() ? QApplication::focusWidget() : box;
 }
 
 // A control's design name, with its index for arrays: "name_box(3)".

@@ -67,11 +67,11 @@ void test_message_box::message_box_shows_title_icon_text_and_ok()
         seen_buttons = seen_box->buttons();
         seen_parent = seen_box->parentWidget();
         modal = seen_box->isModal();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(focus_in(seen_box), Qt::Key_Escape);
         kept_by_escape = seen_box->isVisible();
         if (!kept_by_escape)
             return true;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(focus_in(seen_box), Qt::Key_Return);
         closed_by_return = !seen_box->isVisible();
         if (!closed_by_return)
             QTest::mouseClick(seen_box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -223,9 +223,9 @@ void test_message_box::replace_question_box()
         if (seen->defaultButton())
             default_text = seen->defaultButton()->text().remove(u'&');
         if (answer == u"Return"_s)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(focus_in(seen), Qt::Key_Return);
         else if (answer == u"Esc"_s)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(focus_in(seen), Qt::Key_Escape);
         else if (answer == u"close"_s)
             seen->close();
         else
