@@ -41,6 +41,10 @@ install(TARGETS quillrank
         RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
         BUNDLE DESTINATION .)
 install(FILES readme.txt DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+if(WIN32)
+    # Beside the program and its guide, named as Windows users open it.
+    install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME LICENSE.txt)
+endif()
 
 if(UNIX AND NOT APPLE)
     install(FILES "${quillrank_data}/quillrank.desktop"

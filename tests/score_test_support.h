@@ -16,12 +16,8 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
-
-#include <sys/resource.h>
-#include <sys/types.h>
 
 namespace quillrank {
 
@@ -269,33 +265,5 @@ inline QString system_reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-// A user with no name, for the files of someone else.
-inline constexpr uid_t other_user = 4321;
-
-// Lowers the file-size limit for this process; the old limit comes back on scope exit.
-class file_size_limit {
-public:
-    explicit file_size_limit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_limit);
-        old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = old_limit;
-        lowered.rlim_cur = bytes;
-        active = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~file_size_limit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_limit);
-        std::signal(SIGXFSZ, old_handler);
-    }
-    file_size_limit(const file_size_limit &) = delete;
-    file_size_limit &operator=(const file_size_limit &) = delete;
-    bool active = false;
-
-private:
-    rlimit old_limit{};
-    void (*old_handler)(int) = SIG_DFL;
-};
 
 } // namespace quillrank::testing

@@ -1,13 +1,12 @@
 #include "command_line.h"
 
+#include "program_io.h"
 #include "stuff_module.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringDecoder>
-
-#include <cstdio>
 
 namespace quillrank {
 
@@ -333,12 +332,10 @@ command_line parse_command_line_bytes(const QList<QByteArray> &arguments)
 
 command_line read_command_line(int argc, char *argv[])
 {
-    QList<QByteArray> arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
-    command_line result = parse_command_line_bytes(arguments);
-    std::fputs(result.out.toLocal8Bit().constData(), stdout);
-    std::fputs(result.err.toLocal8Bit().constData(), stderr);
+    const program_arguments arguments = arguments_of(argc, argv);
+    command_line result = parse(arguments.text, arguments.bytes);
+    print_out(result.out);
+    print_err(result.err);
     return result;
 }
 

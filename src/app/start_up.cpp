@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "load_form.h"
+#include "program_io.h"
 #include "screen_png.h"
 #include "session_display.h"
 #include "window_design.h"
@@ -16,7 +17,6 @@
 #include <QWidget>
 
 #include <csignal>
-#include <cstdio>
 
 namespace quillrank {
 
@@ -51,8 +51,8 @@ std::optional<int> before_the_windows(int argc, char *argv[], command_line &comm
     if (command.screen_png) {
         const screen_png_run run =
             write_screen_png(*command.file, *command.screen_png, command.game_folder);
-        std::fputs(run.out.toLocal8Bit().constData(), stdout);
-        std::fputs(run.err.toLocal8Bit().constData(), stderr);
+        print_out(run.out);
+        print_err(run.err);
         return run.status;
     }
     // Qt sees its own options only: not the file, nor anything after "--".

@@ -11,8 +11,9 @@ class QCoreApplication;
 namespace quillrank {
 
 // Where the program's own .qm files are: share/quillrank/translations beside the
-// bin folder the program runs from. The same holds in the build tree (build/src and
-// build/share), so an installed, a relocated and an uninstalled program all find
+// bin folder the program runs from, on Windows translations beside the program. The
+// same holds in the build tree (build/src and build/share; on Windows the build
+// folder's top), so an installed, a relocated and an uninstalled program all find
 // theirs. Needs the application object.
 QString program_translations_folder();
 

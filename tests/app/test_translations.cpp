@@ -135,7 +135,7 @@ std::map<QString, QString> texts_of(QWidget *window)
 bool same_in_every_language(const QString &text)
 {
     static const QRegularExpression same(
-        u"^(Commander Keen [1-6]|Keen Dreams|Quillrank|NAME|[0-9]+|OK|.*/readme\\.txt)$"_s);
+        u"^(Commander Keen [1-6]|Keen Dreams|Quillrank|NAME|[0-9]+|OK|.*[/\\\\]readme\\.txt)$"_s);
     return same.match(text).hasMatch();
 }
 

@@ -1,14 +1,14 @@
 // The three table editors, opened through the program's own window flow and driven
 // through their real controls: opening empty and filled, Save and what it stores
-// and writes, the Tab chains and keys, Main, and a save under a file-size limit in
-// the real program. Each test case is one path through an editor, taken for every
-// episode; what the episodes add to the name and score columns is reached through
-// one small driver.
+// and writes, the Tab chains and keys, and Main (saves under a file-size limit and
+// into a folder that does not answer are in test_editor_form_posix). Each test case
+// is one path through an editor, taken for every episode; what the episodes add to
+// the name and score columns is reached through one small driver.
 
 #include "collect_scores.h"
+#include "file_change.h"
 #include "gui_test_support.h"
 #include "score_test_support.h"
-#include "stall_support.h"
 #include "stuff_module.h"
 #include "window_flow.h"
 
@@ -18,16 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-
-#include <csignal>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 using namespace quillrank;
 using namespace quillrank::testing;
@@ -46,34 +38,6 @@ struct current_dir_guard {
     QString old = QDir::currentPath();
     ~current_dir_guard() { QDir::setCurrent(old); }
 };
-
-// The ways the game, or a copy, changes a score file while it is open in an editor:
-// written where it stands with a new time, or a new file of the same length and
-// time moved over it (a new inode only).
-enum class outside_change { in_place_new_time, renamed_over };
-
-bool change_behind_our_back(const QString &path, outside_change how, const QByteArray &bytes)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-    QString written = path;
-    if (how == outside_change::in_place_new_time) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size())
-            return false;
-        times[1].tv_sec += 1;
-    } else {
-        written = path + u".new"_s;
-        if (!write_file(written, bytes))
-            return false;
-    }
-    if (::utimensat(AT_FDCWD, QFile::encodeName(written).constData(), times, 0) != 0)
-        return false;
-    return written == path || ::rename(QFile::encodeName(written).constData(),
-                                       QFile::encodeName(path).constData()) == 0;
-}
 
 // Opens the load window as the main window's Load does, loads path as the choice's
 // episode, and gives the editor that opens; null if none did.
@@ -124,10 +88,6 @@ private slots:
     void tab_chain_and_initial_focus();
     void keys_press_only_a_focused_button_data();
     void keys_press_only_a_focused_button();
-
-    void save_under_a_file_size_limit_keeps_the_work();
-    void save_into_a_folder_that_does_not_answer_data();
-    void save_into_a_folder_that_does_not_answer();
 
     void save_asks_before_replacing_a_changed_file_data();
     void save_asks_before_replacing_a_changed_file();
@@ -514,102 +474,6 @@ void test_editor_form::keys_press_only_a_focused_button()
     QCOMPARE(QApplication::focusWidget(), target);
     QCOMPARE(f.messages.texts(), saves ? QStringList{data_saved_text} : QStringList());
     QCOMPARE(QFile::exists(path), saves);
-}
-
-// Under a file-size limit below a score file's length, the real program saves into a
-// write that fails: it must say why and go on, not be ended by the signal such a
-// write raises. The child keeps that signal as the system starts it.
-void test_editor_form::save_under_a_file_size_limit_keeps_the_work()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("SCORES.CK3"));
-    const QByteArray old_file = encode_scores(loaded_table(), game_kind::k3, {});
-    QVERIFY(write_file(path, old_file));
-
-    QProcess program;
-    program.setProgram(QStringLiteral(QUILLRANK_PROGRAM_DRIVER));
-    program.setArguments({path});
-    program.setChildProcessModifier([] {
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 100;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::signal(SIGXFSZ, SIG_DFL);
-    });
-    program.start();
-    QVERIFY(program.waitForStarted());
-    if (!program.waitForFinished(60000))
-        program.kill();
-    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
-
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QStringList expected{u"warning: The file could not be saved:|%1||%2"_s.arg(
-                             path, QString::fromLocal8Bit(std::strerror(EFBIG))),
-                         u"open: keen3_form"_s};
-    for (int row = 0; row < row_count; ++row)
-        expected << u"row %1: Keen %1"_s.arg(row);
-    QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), expected);
-    QCOMPARE(file_bytes(path), old_file);
-    QCOMPARE(folder_entries(dir.path()), QStringList{QStringLiteral("SCORES.CK3")});
-}
-
-void test_editor_form::save_into_a_folder_that_does_not_answer_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<bool>("stuck");
-    QTest::newRow("never answers") << u"stalled-folder"_s << true;
-    QTest::newRow("answers after 2.5 s") << u"slow-folder"_s << false;
-    QTest::newRow("answers at once") << u"open-folder"_s << false;
-}
-
-// The real program saves over a score file in a folder whose calls are held up. The
-// window goes on drawing but takes no key and no second Save, and says after a while
-// that the folder does not answer. Closed then, as by its close box, the run ends at
-// once and leaves the file as it was, with nothing beside it; a folder that answers
-// late gets the save, and "Data saved!" comes once it is done; with a folder that
-// answers at once, as ever.
-void test_editor_form::save_into_a_folder_that_does_not_answer()
-{
-    QFETCH(QString, folder);
-    QFETCH(bool, stuck);
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QVERIFY(QDir(root.path()).mkdir(folder));
-    const QString path = root.filePath(folder + u"/SCORES.CK1"_s);
-    QVERIFY(write_file(path, encode_scores(loaded_table(), game_kind::k1, {})));
-    const file_state before = state_of(path);
-
-    const stalled_run run = run_stall_driver(QStringLiteral(QUILLRANK_STALL_DRIVER),
-                                             QStringLiteral(QUILLRANK_STALLING_FOLDERS),
-                                             {u"save"_s, stuck ? u"stuck"_s : u"late"_s, path});
-    const bool answers = folder == u"open-folder"_s;
-    QStringList expected = answers ? QStringList() : lines_while_waiting(root.filePath(folder));
-    if (stuck)
-        expected << u"closing the window"_s;
-    else
-        expected << u"message: "_s + data_saved_text;
-    expected << u"the click returned"_s << u"calls held up: %1"_s.arg(answers ? 0 : 1);
-    if (!stuck)
-        expected << u"open: keen1_form"_s;
-    expected << u"the event loop ended"_s;
-    QCOMPARE(run.lines, expected);
-    QVERIFY2(run.ended_after_close, "the run was still going 2 s after its window closed");
-    QCOMPARE(run.status, QProcess::NormalExit);
-    QCOMPARE(run.exit_code, 0);
-
-    QCOMPARE(folder_entries(root.filePath(folder)), QStringList{u"SCORES.CK1"_s});
-    if (stuck) {
-        QVERIFY(state_of(path) == before);
-        return;
-    }
-    score_table saved;
-    for (int row = 0; row < row_count; ++row) {
-        saved.names[row] = u"Keen"_s;
-        saved.scores[row] = 100 * (row + 1);
-    }
-    QCOMPARE(file_bytes(path), encode_scores(saved, game_kind::k1, {}));
 }
 
 void test_editor_form::save_asks_before_replacing_a_changed_file_data()

@@ -4,6 +4,7 @@
 // are looked for, Save picture, closing, Tab and Esc. The game's files are small ones
 // made here, and the real episode 1 files from QUILLRANK_GAMES_DIR where present.
 
+#include "file_size_limit.h"
 #include "game_files_support.h"
 #include "game_screen.h"
 #include "gui_test_support.h"
@@ -12,6 +13,7 @@
 #include "score_test_support.h"
 #include "screen_model.h"
 #include "screen_png.h"
+#include "special_files.h"
 #include "stuff_module.h"
 #include "window_flow.h"
 
@@ -26,9 +28,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace quillrank;
 using namespace quillrank::testing;
@@ -612,8 +611,9 @@ void test_preview_form::a_reason_ends_with_one_stop_data()
     QTest::addColumn<QString>("in_place"); // what stands in EGALATCH.CK1's place
     QTest::addColumn<QString>("shown");    // FOLDER stands for the folder's path
     // The program's own reason is a sentence already; the folder's is not.
-    QTest::newRow("a pipe") << u"pipe"_s
-                            << u"EGALATCH.CK1 cannot be read: This is not a regular file."_s;
+    if (folders_hold_pipes())
+        QTest::newRow("a pipe") << u"pipe"_s
+                                << u"EGALATCH.CK1 cannot be read: This is not a regular file."_s;
     QTest::newRow("a folder") << u"folder"_s
                               << u"EGALATCH.CK1 in FOLDER is a folder, not a file."_s;
 }
@@ -627,7 +627,7 @@ void test_preview_form::a_reason_ends_with_one_stop()
                              {game_file::egahead, game_file::level90}));
     const QString latch = dir.filePath(u"EGALATCH.CK1"_s);
     if (in_place == u"pipe")
-        QCOMPARE(::mkfifo(QFile::encodeName(latch).constData(), 0600), 0);
+        QVERIFY(make_pipe(latch));
     else
         QVERIFY(QDir().mkdir(latch));
     gui_fixture f;
@@ -883,7 +883,8 @@ void test_preview_form::failed_picture_save_keeps_the_old_file()
     QVERIFY(write_file(path, old_picture));
     {
         const file_size_limit limit(200);
-        QVERIFY(limit.active);
+        if (!limit.active)
+            QSKIP("This system has no file-size limit to lower");
         QVERIFY(!preview->save_picture_to(path));
     }
     QCOMPARE(read_file(path), old_picture);
@@ -923,9 +924,7 @@ void test_preview_form::save_picture_never_replaces_what_it_is_drawn_from()
     QTemporaryDir other;
     const QString score = games.path() + u"/SCORES.CK1"_s;
     QVERIFY(write_file(score, zero_file(game_kind::k1)));
-    QCOMPARE(::link(QFile::encodeName(score).constData(),
-                    QFile::encodeName(other.filePath(u"table.png"_s)).constData()),
-             0);
+    QVERIFY(make_hard_link(score, other.filePath(u"table.png"_s)));
     gui_fixture f;
     f.table = zero_table();
     editor_driver editor(f, game_kind::k1);
@@ -981,7 +980,10 @@ void test_preview_form::preview_stands_beside_and_grows_with_the_screen()
     }
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + config);
+    // Named from the child's folder: Qt splits its platform's options at colons, and a
+    // Windows path has one after its drive.
+    child.setWorkingDirectory(dir.path());
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile=screen.json"_s);
     env.insert(u"QUILLRANK_PLACEMENT_CHECK"_s, u"%1 %2"_s.arg(zoom).arg(int(beside)));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

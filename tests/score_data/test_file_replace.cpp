@@ -3,6 +3,8 @@
 // links it follows, what others could open meanwhile, what a killed save leaves,
 // and what a failed save says and leaves behind.
 
+#include "file_size_limit.h"
+#include "posix_test_support.h"
 #include "score_test_support.h"
 #include "stuff_module.h"
 

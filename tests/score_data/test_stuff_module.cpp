@@ -4,6 +4,7 @@
 // When QUILLRANK_FUZZ_SEEDS names a folder, every byte fixture built here is also
 // written there, as seeds for the fuzz target.
 
+#include "posix_test_support.h"
 #include "score_test_support.h"
 #include "stuff_module.h"
 

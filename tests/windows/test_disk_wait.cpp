@@ -7,6 +7,7 @@
 #include "disk_wait.h"
 #include "window_flow.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -184,7 +185,8 @@ void test_disk_wait::a_late_folder_is_named_and_the_window_takes_no_input()
     QVERIFY(wait_for_work(w, u"/far/away/SCORES.CK1"_s, work_on(folder)));
     QVERIFY(folder->ended());
     QCOMPARE(seen, (QStringList{u"after input:  load_form"_s, u"painted: true"_s,
-                                u"notice after a second: true"_s, no_answer_text(u"/far/away"_s),
+                                u"notice after a second: true"_s,
+                                no_answer_text(QFileInfo(u"/far/away"_s).absoluteFilePath()),
                                 u"over the window, not modal: true"_s, u"hidden by OK: true"_s}));
     QVERIFY(!notice_box());
     QTest::keyClicks(box, u"typed"_s);
