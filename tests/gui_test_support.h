@@ -165,8 +165,8 @@ inline QWidget *focus_in(QWidget *box)
         QWidget *focus = QApplication::focusWidget();
         return focus && (focus == box || box->isAncestorOf(focus));
     };
-    QTest::qWaitFor(inside, 2000);
-    return inside() ? QApplication::focusWidget() : box;
+    const bool arrived = QTest::qWaitFor(inside, 2000);
+    return arrived && inside() ? QApplication::focusWidget() : box;
 }
 
 // A control's design name, with its index for arrays: "name_box(3)".
