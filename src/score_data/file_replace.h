@@ -16,12 +16,12 @@ namespace quillrank {
 enum class replace_outcome { replaced, failed, not_flushed };
 
 // Where a save puts its bytes. On Windows: the file's path, every link resolved, once
-// the path is one Windows gives no other meaning (see windows_paths.h). On Unix: the folder of the file, opened once, and the
-// file's name in it. Every link on the way, in the folders as at the end, is followed
-// only when it belongs to the user, to root or to the owner of the folder that holds
-// it: another user's link could lead to any of the user's files. Every later step of
-// the save works in the folder opened here, so a folder swapped for a link meanwhile
-// cannot lead the save anywhere else.
+// the path is one Windows gives no other meaning (see windows_paths.h). On Unix: the folder of the
+// file, opened once, and the file's name in it. Every link on the way, in the folders as at the
+// end, is followed only when it belongs to the user, to root or to the owner of the folder that
+// holds it: another user's link could lead to any of the user's files. Every later step of the save
+// works in the folder opened here, so a folder swapped for a link meanwhile cannot lead the save
+// anywhere else.
 class save_place {
 public:
     save_place();
@@ -48,6 +48,10 @@ private:
 // the user made read-only). Asked first, so that the user is not asked about a file
 // that would not be replaced anyway.
 std::variant<save_place, QString> find_save_place(const QString &path);
+
+// The regular file at path now, stamped as its save_place stamps it (links followed),
+// or nothing where there is none.
+std::optional<file_stamp> stamp_at(const QString &path);
 
 // Replaces the file at the place with bytes, or makes it. On Unix:
 // - Where a new file can keep all the old one had (permissions, owner and group,

@@ -850,6 +850,14 @@ QString save_place::canonical_path() const
     return QFile::decodeName(folder == "/" ? folder + d->name : folder + '/' + d->name);
 }
 
+std::optional<file_stamp> stamp_at(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return stamp_of(info);
+}
+
 std::variant<save_place, QString> find_save_place(const QString &path)
 {
     save_place place;

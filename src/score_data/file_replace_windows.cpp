@@ -148,6 +148,22 @@ HANDLE open_to_look(const QString &system)
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+std::optional<file_stamp> stamp_of_path(const QString &system)
+{
+    const handle look(open_to_look(system));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!look.valid() || !GetFileInformationByHandle(look.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return stamp_of(info);
+}
+
+// The path a user gave, relative to the working folder or not, with either separator.
+QString absolute_system_path(const QString &path)
+{
+    return system_path(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(path)));
+}
+
 QString read_only_reason()
 {
     return QCoreApplication::translate(
@@ -286,12 +302,12 @@ std::optional<file_stamp> save_place::stamp() const
 {
     if (d->found)
         return *d->found;
-    const handle look(open_to_look(d->path));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!look.valid() || !GetFileInformationByHandle(look.get(), &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return std::nullopt;
-    return stamp_of(info);
+    return stamp_of_path(d->path);
+}
+
+std::optional<file_stamp> stamp_at(const QString &path)
+{
+    return stamp_of_path(absolute_system_path(path));
 }
 
 QString save_place::canonical_path() const
@@ -306,7 +322,7 @@ std::variant<save_place, QString> find_save_place(const QString &path)
         return refusal;
     save_place place;
     save_place::state &to = *place.d;
-    to.path = system_path(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(path)));
+    to.path = absolute_system_path(path);
     const handle look(open_to_look(to.path));
     if (!look.valid()) {
         const DWORD error = GetLastError();
@@ -355,6 +371,18 @@ replace_outcome replace_file(save_place &place, const QByteArray &bytes, QString
     };
     clear_left_overs(to.folder);
 
+    // Why a file there now cannot be changed, in words for the two causes the user
+    // can mend.
+    const auto refused = [&](DWORD error) {
+        const DWORD now = GetFileAttributesW(wide(to.path));
+        if (now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_READONLY) != 0)
+            reason = read_only_reason();
+        else
+            reason = in_use(error) ? in_use_reason() : windows_reason(error);
+        return replace_outcome::failed;
+    };
+
+    FILE_BASIC_INFO old{};
     if (to.exists) {
         // Opened for writing first, as a replace would not ask: a file made read-only or
         // held by another program meanwhile is kept as it is.
@@ -362,28 +390,32 @@ replace_outcome replace_file(save_place &place, const QByteArray &bytes, QString
         handle check;
         if (!retried_while_in_use(
                 [&] {
-                    check.reset(CreateFileW(wide(to.path), GENERIC_WRITE,
+                    check.reset(CreateFileW(wide(to.path), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                             nullptr, OPEN_EXISTING, 0, nullptr));
                     return check.valid();
                 },
-                error)) {
-            if (in_use(error))
-                reason = in_use_reason();
-            else if (const DWORD now = GetFileAttributesW(wide(to.path));
-                     error == ERROR_ACCESS_DENIED && now != INVALID_FILE_ATTRIBUTES &&
-                     (now & FILE_ATTRIBUTE_READONLY) != 0)
-                reason = read_only_reason();
-            else
-                reason = windows_reason(error);
-            return replace_outcome::failed;
-        }
-        check.close();
+                error))
+            return refused(error);
+        if (!GetFileInformationByHandleEx(check.get(), FileBasicInfo, &old, sizeof old))
+            return failed(GetLastError());
+        // An administrator may open a read-only file for writing.
+        if ((old.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+            return refused(ERROR_ACCESS_DENIED);
     }
 
     temporary file;
     if (!make_temporary(to.folder, own_temporary_name(to.path), file))
         return failed(GetLastError());
+    if (to.exists) {
+        // ReplaceFileW gives the new file the old one's creation time and attributes;
+        // given here too, so that they hold where a replace does not (a file system
+        // that only emulates it).
+        FILE_BASIC_INFO like{};
+        like.CreationTime = old.CreationTime;
+        like.FileAttributes = old.FileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
+        SetFileInformationByHandle(file.file.get(), FileBasicInfo, &like, sizeof like);
+    }
     if (!write_and_flush(file.file.get(), bytes))
         return failed(GetLastError());
     if (!file.file.close())
@@ -398,8 +430,7 @@ replace_outcome replace_file(save_place &place, const QByteArray &bytes, QString
                 },
                 error)) {
             // The old file keeps its name on every failure without a backup file.
-            reason = in_use(error) ? in_use_reason() : windows_reason(error);
-            return replace_outcome::failed;
+            return refused(error);
         }
     } else if (!MoveFileExW(wide(file.path), wide(to.path), MOVEFILE_WRITE_THROUGH)) {
         return failed(GetLastError());
