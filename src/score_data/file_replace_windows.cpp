@@ -207,7 +207,7 @@ void clear_left_overs(const QString &folder)
 {
     constexpr std::int64_t stale_after_ns = 60'000'000'000;
     WIN32_FIND_DATAW found{};
-    const QString pattern = folder + u'\\' + temporary_prefix.toString() + u'*';
+    const QString pattern = folder + temporary_prefix.toString() + u'*';
     const HANDLE search = FindFirstFileW(wide(pattern), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
@@ -221,7 +221,7 @@ void clear_left_overs(const QString &folder)
                                        FILE_ATTRIBUTE_READONLY)) != 0 ||
             now - file_time_ns(found.ftLastWriteTime) < stale_after_ns)
             continue;
-        const QString path = folder + u'\\' + name;
+        const QString path = folder + name;
         BY_HANDLE_FILE_INFORMATION info{};
         handle look(open_to_look(path));
         if (look.valid() && GetFileInformationByHandle(look.get(), &info) &&
@@ -250,7 +250,7 @@ struct temporary {
 bool make_temporary(const QString &folder, const QString &own, temporary &made)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = folder + u'\\' + (attempt == 0 ? own : temporary_name());
+        const QString path = folder + (attempt == 0 ? own : temporary_name());
         const HANDLE file = CreateFileW(wide(path), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
@@ -287,7 +287,7 @@ bool write_and_flush(HANDLE file, const QByteArray &bytes)
 
 struct save_place::state {
     QString path;   // of the file, in the long form, every link on the way resolved
-    QString folder; // the same, of its folder
+    QString folder; // the same, of its folder, with its last "\" ("\\?\C:\" at a root)
     bool exists = false;
     // The file as it was found, until the save changes it.
     std::optional<std::optional<file_stamp>> found;
@@ -328,7 +328,7 @@ std::variant<save_place, QString> find_save_place(const QString &path)
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND)
             return windows_reason(error);
-        to.folder = to.path.left(to.path.lastIndexOf(u'\\'));
+        to.folder = to.path.left(to.path.lastIndexOf(u'\\') + 1);
         const DWORD folder = GetFileAttributesW(wide(to.folder));
         if (folder == INVALID_FILE_ATTRIBUTES)
             return windows_reason(GetLastError());
@@ -351,7 +351,7 @@ std::variant<save_place, QString> find_save_place(const QString &path)
                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length > 0 && length < std::size(final_path))
         to.path = QString::fromWCharArray(final_path, int(length));
-    to.folder = to.path.left(to.path.lastIndexOf(u'\\'));
+    to.folder = to.path.left(to.path.lastIndexOf(u'\\') + 1);
     to.exists = true;
     to.found.emplace(stamp_of(info));
     return place;

@@ -99,6 +99,7 @@ private slots:
     void file_held_open_is_waited_for();
     void file_held_open_is_kept();
     void path_past_260_characters();
+    void file_at_the_root_of_a_drive();
     void left_overs_are_cleared();
     void stamp_tells_a_replaced_file();
 };
@@ -289,6 +290,37 @@ void test_file_replace_windows::path_past_260_characters()
     const auto found = find_save_place(path);
     QVERIFY(std::holds_alternative<save_place>(found));
     QVERIFY(std::get<save_place>(found).stamp());
+}
+
+// A drive's root folder is "X:\\", not "X:" (which is the drive's working folder): the
+// temporary file and the left-overs are looked for there. The drive is a folder of
+// the test's own, given a free letter as subst does.
+void test_file_replace_windows::file_at_the_root_of_a_drive()
+{
+    QTemporaryDir dir;
+    const DWORD used = GetLogicalDrives();
+    QString drive;
+    for (char letter = 'Q'; letter <= 'Y' && drive.isEmpty(); ++letter) {
+        if ((used & (1u << (letter - 'A'))) == 0)
+            drive = QString(QLatin1Char(letter)) + u':';
+    }
+    if (drive.isEmpty() ||
+        !DefineDosDeviceW(0, wide(drive), wide(QDir::toNativeSeparators(dir.path()))))
+        QSKIP("No drive letter could be given to a folder here");
+    // Wine takes the definition but resolves no path through it.
+    const DWORD root = GetFileAttributesW(wide(drive + u"\\"_s));
+    if (root == INVALID_FILE_ATTRIBUTES || (root & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        DefineDosDeviceW(DDD_REMOVE_DEFINITION, wide(drive), nullptr);
+        QSKIP("A drive letter given to a folder leads nowhere here (Wine)");
+    }
+    QString made, replaced;
+    const replace_outcome first = replace_file(drive + u"\\SCORES.CK1"_s, old_bytes, made);
+    const replace_outcome second = replace_file(drive + u"/SCORES.CK1"_s, new_bytes, replaced);
+    DefineDosDeviceW(DDD_REMOVE_DEFINITION, wide(drive), nullptr);
+    QVERIFY2(first == replace_outcome::replaced, qPrintable(made));
+    QVERIFY2(second == replace_outcome::replaced, qPrintable(replaced));
+    QCOMPARE(contents(dir.filePath(u"SCORES.CK1"_s)), new_bytes);
+    QCOMPARE(entries(dir.path()), QStringList{u"SCORES.CK1"_s});
 }
 
 // What killed saves left, a minute old or more, goes with the next save in the folder;
