@@ -219,6 +219,18 @@ Quillrank wartet auf ihn. Wird das Fenster geschlossen, endet Quillrank, und die
         <source>You may not write in the folder %1.</source>
         <translation>Sie dürfen im Ordner %1 nicht schreiben.</translation>
     </message>
+    <message>
+        <source>Windows error %1</source>
+        <translation>Windows-Fehler %1</translation>
+    </message>
+    <message>
+        <source>The file is read-only: its Read-only attribute is set. Nothing was written.</source>
+        <translation>Die Datei ist schreibgeschützt: Ihr Attribut „Schreibgeschützt“ ist gesetzt. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The file is in use by another program, which does not let it be changed. Close it there and save again. Nothing was written.</source>
+        <translation>Die Datei wird von einem anderen Programm verwendet, das sie nicht ändern lässt. Schließen Sie sie dort und speichern Sie erneut. Es wurde nichts geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>game_files</name>
@@ -914,6 +926,25 @@ Quillrank wartet auf ihn. Wird das Fenster geschlossen, endet Quillrank, und die
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>windows_paths</name>
+    <message>
+        <source>%1 is a device path (it starts with \\.\ or \\?\), not a file&apos;s path. Nothing was written.</source>
+        <translation>%1 ist der Pfad eines Geräts (er beginnt mit \\.\ oder \\?\), nicht der einer Datei. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The path %1 has a colon after the drive, which on Windows names a stream hidden in a file (an alternate data stream), not a file. Nothing was written.</source>
+        <translation>Der Pfad %1 enthält nach dem Laufwerk einen Doppelpunkt, der unter Windows einen in einer Datei verborgenen Datenstrom (einen alternativen Datenstrom) bezeichnet, keine Datei. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 is the name of a device on Windows (CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 are, with any ending), not of a file. Nothing was written.</source>
+        <translation>%1 ist unter Windows der Name eines Geräts (CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis LPT9 sind es, mit jeder Endung), nicht der einer Datei. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; ends in a dot or a space, which Windows drops from a name, so another file would be written. Nothing was written.</source>
+        <translation>Der Name „%1“ endet auf einen Punkt oder ein Leerzeichen, die Windows von einem Namen weglässt; so würde eine andere Datei geschrieben. Es wurde nichts geschrieben.</translation>
     </message>
 </context>
 </TS>

@@ -15,12 +15,13 @@ namespace quillrank {
 
 enum class replace_outcome { replaced, failed, not_flushed };
 
-// Where a save puts its bytes. On Unix: the folder of the file, opened once, and the
-// file's name in it. Every link on the way, in the folders as at the end, is followed
-// only when it belongs to the user, to root or to the owner of the folder that holds
-// it: another user's link could lead to any of the user's files. Every later step of
-// the save works in the folder opened here, so a folder swapped for a link meanwhile
-// cannot lead the save anywhere else.
+// Where a save puts its bytes. On Windows: the file's path, every link resolved, once
+// the path is one Windows gives no other meaning (see windows_paths.h). On Unix: the folder of the
+// file, opened once, and the file's name in it. Every link on the way, in the folders as at the
+// end, is followed only when it belongs to the user, to root or to the owner of the folder that
+// holds it: another user's link could lead to any of the user's files. Every later step of the save
+// works in the folder opened here, so a folder swapped for a link meanwhile cannot lead the save
+// anywhere else.
 class save_place {
 public:
     save_place();
@@ -48,6 +49,10 @@ private:
 // that would not be replaced anyway.
 std::variant<save_place, QString> find_save_place(const QString &path);
 
+// The regular file at path now, stamped as its save_place stamps it (links followed),
+// or nothing where there is none.
+std::optional<file_stamp> stamp_at(const QString &path);
+
 // Replaces the file at the place with bytes, or makes it. On Unix:
 // - Where a new file can keep all the old one had (permissions, owner and group,
 //   ACL and extended attributes, its single name), it is made unnamed beside the
@@ -59,7 +64,11 @@ std::variant<save_place, QString> find_save_place(const QString &path);
 // - A save clears what killed saves of the user's left in the folder: their
 //   temporary files, once a minute old.
 // The reason of a failure is in plain words where the system's would mislead.
-// Elsewhere QSaveFile does the replace.
+// On Windows a new file is written in the folder under a temporary name, flushed, and
+// put in the old one's place by ReplaceFileW, which keeps its security descriptor,
+// attributes and creation time, or named by MoveFileExW, written through, where there
+// was none; a file another program holds is waited for up to a second. The same
+// temporary names are cleared as on Unix.
 replace_outcome replace_file(save_place &place, const QByteArray &bytes, QString &reason);
 // Both steps at once.
 replace_outcome replace_file(const QString &path, const QByteArray &bytes, QString &reason);

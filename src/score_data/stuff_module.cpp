@@ -125,20 +125,7 @@ std::optional<file_stamp> stamp_of(const QString &path)
 {
     if (!path_is_nameable(path))
         return std::nullopt;
-#ifdef Q_OS_UNIX
-    struct stat info {};
-    if (::stat(QFile::encodeName(literal_path(path)).constData(), &info) != 0 ||
-        !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return file_stamp{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
-                      std::int64_t(info.st_size),
-                      std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-#else
-    const QFileInfo info(literal_path(path));
-    if (!info.isFile())
-        return std::nullopt;
-    return file_stamp{0, 0, info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000};
-#endif
+    return stamp_at(literal_path(path));
 }
 
 QString not_a_score_file_question(const QString &path, std::int64_t size)

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "detached_thread.h"
 #include "folder_read.h"
+#include "path_names.h"
 #include "session_display.h"
 
 #include <QAccessible>
@@ -29,15 +30,6 @@ constexpr int visible_rows = 8;
 QPoint on_screen(const QWidget *widget, QPoint point)
 {
     return widget->mapToGlobal(point) + x11_window_offset(widget->window());
-}
-
-bool is_separator(QChar c)
-{
-#ifdef Q_OS_WIN
-    return c == u'/' || c == u'\\';
-#else
-    return c == u'/';
-#endif
 }
 
 bool key_before(const folder_entry &a, const folder_entry &b)
@@ -84,15 +76,17 @@ shared_listing list_folder(const QString &folder, const std::function<bool()> &c
         const QString name = it.fileName();
         listing->entries.push_back({name, name.toCaseFolded(), it.fileInfo().isDir()});
     }
+    if (folder.isEmpty()) {
+        for (const QString &root : root_names())
+            listing->entries.push_back({root, root.toCaseFolded(), true});
+    }
     std::sort(listing->entries.begin(), listing->entries.end(), key_before);
     return listing;
 }
 
 typed_path split_typed_path(const QString &text)
 {
-    qsizetype cut = text.size();
-    while (cut > 0 && !is_separator(text[cut - 1]))
-        --cut;
+    const qsizetype cut = folder_part_length(text);
     return {text.left(cut), text.mid(cut)};
 }
 
@@ -133,7 +127,7 @@ bool worth_offering(const folder_listing &listing, const offered_entries &offere
         // A folder's completion goes on with "/", so it is always longer.
         if (entry.key.size() > length || entry.is_folder)
             return true;
-        names_a_file = names_a_file || entry.name == name;
+        names_a_file = names_a_file || is_entry_name(name, entry.name);
     }
     return !names_a_file;
 }

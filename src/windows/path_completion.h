@@ -37,13 +37,14 @@ struct folder_listing {
 
 using shared_listing = std::shared_ptr<const folder_listing>;
 
-// Reads a folder's entries. It may block for long on a slow folder, so it runs off the
-// GUI thread; `cancelled` is asked now and then. A folder that cannot be read has none.
-// Freeing a large listing takes longer than a frame: its last owner hands it to a
-// thread of its own for that.
+// Reads a folder's entries; the working folder's hold the drives too on Windows. It
+// may block for long on a slow folder, so it runs off the GUI thread; `cancelled` is
+// asked now and then. A folder that cannot be read has none. Freeing a large listing
+// takes longer than a frame: its last owner hands it to a thread of its own for that.
 shared_listing list_folder(const QString &folder, const std::function<bool()> &cancelled = {});
 
-// A typed path cut after its last "/": the folder as typed and the start of a name.
+// A typed path cut after its last "/" (on Windows "\" too, or a drive's "C:"): the
+// folder as typed and the start of a name.
 struct typed_path {
     QString folder;
     QString name;

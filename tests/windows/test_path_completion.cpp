@@ -6,6 +6,7 @@
 
 #include "load_form.h"
 #include "path_completion.h"
+#include "path_names.h"
 #include "window_flow.h"
 
 #include <QAbstractItemModel>
@@ -155,7 +156,11 @@ void test_path_completion::entries_to_offer_data()
     QTest::newRow("a file with a longer one")
         << "SCORES.CK1" << QStringList{"SCORES.CK1", "SCORES.CK1.BAK"} << true;
     QTest::newRow("exactly a file") << "scores.txt" << QStringList{"scores.txt"} << false;
-    QTest::newRow("a file in other letters") << "Scores.txt" << QStringList{"scores.txt"} << true;
+    // Another file where letter case tells names apart; on Windows the same one, then
+    // nothing is left to offer (test_path_completion_windows).
+    QTest::newRow("a file in other letters")
+        << "Scores.txt" << QStringList{"scores.txt"}
+        << !is_entry_name(QStringLiteral("Scores.txt"), QStringLiteral("scores.txt"));
     QTest::newRow("exactly a folder") << "KEEN1" << QStringList{"KEEN1/"} << true;
     QTest::newRow("none") << "x" << QStringList{} << false;
 }
