@@ -44,7 +44,7 @@ void test_about_form::about_box_is_modal_and_closes_by_ok_or_close_box()
     bool escape_kept_it_open = false;
     when_modal_opens([&](QWidget *box) {
         seen << box->objectName() << box->windowTitle();
-        seen << describe(QApplication::focusWidget());
+        seen << describe(focus_in(box));
         for (QLabel *label : box->findChildren<QLabel *>())
             seen << label->text();
         // The main window takes no input meanwhile.
