@@ -8,12 +8,12 @@
 #include "game_files_support.h"
 #include "game_screen.h"
 #include "gui_test_support.h"
+#include "non_regular_files.h"
 #include "path_completion.h"
 #include "preview_form.h"
 #include "score_test_support.h"
 #include "screen_model.h"
 #include "screen_png.h"
-#include "special_files.h"
 #include "stuff_module.h"
 #include "window_flow.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Files other than plain ones, made with each system's own calls. One file per
-// system: special_files_posix.cpp and special_files_windows.cpp.
+// system: non_regular_files_posix.cpp and non_regular_files_windows.cpp.
 
 #include <QString>
 
